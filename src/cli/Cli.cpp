@@ -1,0 +1,44 @@
+#include "cli/Cli.h"
+#include "core/main/Fehler.h"
+
+#include <exception>
+
+namespace zr::cli {
+namespace {
+// One row per command: name, synopsis, function.
+const BefehlEintrag kBefehle[] = {
+    {"competition", "competition create --from FILE.json DIR", befehlCompetition},
+    {"show", "show DIR [--json]", befehlShow},
+};
+
+void usage(QTextStream& s) {
+    s << "usage: zoriroda-cli COMMAND ...\n";
+    for (const BefehlEintrag& b : kBefehle)
+        s << "  zoriroda-cli " << b.synopsis << "\n";
+}
+} // namespace
+
+int run(const QStringList& args, Ausgabe& io) {
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        usage(args.isEmpty() ? io.err : io.out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    for (const BefehlEintrag& b : kBefehle) {
+        if (args.first() == QLatin1String(b.name)) {
+            try {
+                return b.run(args.mid(1), io);
+            } catch (const IoFehler& e) {
+                io.err << e.text() << "\n";
+                return 1;
+            } catch (const std::exception& e) {
+                io.err << QString::fromUtf8(e.what()) << "\n";
+                return 1;
+            }
+        }
+    }
+    io.err << "unknown command: " << args.first() << "\n";
+    usage(io.err);
+    return 2;
+}
+
+} // namespace zr::cli

@@ -1,0 +1,16 @@
+// zoriroda-cli entry point.
+#include "cli/Cli.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    zr::cli::Ausgabe io{out, err};
+    const int rc = zr::cli::run(app.arguments().mid(1), io);
+    out.flush();
+    err.flush();
+    return rc;
+}

@@ -1,0 +1,56 @@
+#include "core/main/Global.h"
+#include "core/main/Pfade.h"
+
+#include <cmath>
+
+namespace zr {
+
+Global& G() {
+    static Global g;
+    return g;
+}
+
+void Global::setzeProgrammverzeichnis(const QString& dir) {
+    QString d = dir.left(140);
+    if (d.size() > 1 && (d.endsWith(QLatin1Char('/')) || d.endsWith(QLatin1Char('\\'))))
+        d.chop(1);
+    Programmverzeichnis = d;
+    VeranstDatei.bind(verbinde(d, QStringLiteral("Veranst.Tit")));
+    WkTitelDatei.bind(verbinde(d, QStringLiteral("WkTitel.Dat")));
+    EinzelDatei.bind(verbinde(d, QStringLiteral("EMeldung.Dat")));
+    StaffelDatei.bind(verbinde(d, QStringLiteral("SMeldung.Dat")));
+    MeldGeldDatei.bind(verbinde(d, QStringLiteral("MeldGeld.Dat")));
+    KariDatei.bind(verbinde(d, QStringLiteral("Kari.Dat")));
+    VereinDatei.bind(verbinde(d, QStringLiteral("M_Verein.dat")));
+}
+
+void Global::zuruecksetzen() {
+    for (RecordFile* f : {&VereinDatei, &WkTitelDatei, &VeranstDatei, &MeldGeldDatei, &EinzelDatei, &StaffelDatei,
+                          &KariDatei}) {
+        if (f->isOpen())
+            f->close();
+        f->bind(QString());
+    }
+    Sprache = 0;
+    Programmverzeichnis.clear();
+    ScalierZaehler = ScalierNenner = 0;
+    VereinSatz = {};
+    WkTitelSatz = {};
+    VeranstSatz = {};
+    EinzelSatz = {};
+    StaffelSatz = {};
+}
+
+int skaliere(int designed) {
+    const Global& g = G();
+    if (g.ScalierNenner == 0)
+        return designed;
+    // MulDiv: the exact quotient, halves rounded away from zero.
+    const qint64 p = qint64(designed) * g.ScalierZaehler;
+    const qint64 q = g.ScalierNenner;
+    const qint64 a = std::llabs(p);
+    const qint64 r = (2 * a + q) / (2 * q);
+    return int(p < 0 ? -r : r);
+}
+
+} // namespace zr

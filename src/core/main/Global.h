@@ -1,0 +1,43 @@
+// The state every form shares for the whole run.
+#pragma once
+#include "core/club/VereinRecord.h"
+#include "core/entries/MeldungRecords.h"
+#include "core/entries/WkTitelRecord.h"
+#include "core/main/RecordFile.h"
+#include "core/main/VeranstRecord.h"
+
+#include <QString>
+
+namespace zr {
+
+struct Global {
+    char Sprache = 0; // 'D', 'E', 'F'; 0 until a language is chosen
+    QString Programmverzeichnis; // without a trailing separator
+    qint32 ScalierZaehler = 0;
+    qint32 ScalierNenner = 0;
+
+    RecordFile VereinDatei;
+    TVereinRecord VereinSatz;
+    RecordFile WkTitelDatei;
+    TWkTitelRecord WkTitelSatz;
+    RecordFile VeranstDatei;
+    TVeranstaltungRecord VeranstSatz;
+    RecordFile MeldGeldDatei;
+    RecordFile EinzelDatei;
+    TEinzelmeldungRecord EinzelSatz;
+    RecordFile StaffelDatei;
+    TStaffelmeldungRecord StaffelSatz;
+    RecordFile KariDatei;
+
+    // Binds every data file below `dir` (the start-up's step, also used by the tool and tests).
+    void setzeProgrammverzeichnis(const QString& dir);
+    // Back to the state at program start (tests).
+    void zuruecksetzen();
+};
+
+Global& G();
+
+// The scale factor applied to a designed extent, halves away from zero.
+int skaliere(int designed);
+
+} // namespace zr
