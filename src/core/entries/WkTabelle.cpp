@@ -1,0 +1,117 @@
+#include "core/entries/WkTabelle.h"
+#include "core/entries/Zeit.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/main/Real48.h"
+#include "core/main/Texte.h"
+#include "core/main/Win1252.h"
+
+#include <QDir>
+
+namespace zr {
+namespace {
+
+struct TMeldegeldRecord : FesterSatz<6> {
+    double betrag() const {
+        Real48 r;
+        std::copy(b.begin(), b.end(), r.begin());
+        return ausReal48(r);
+    }
+};
+
+QString dateiName(const RecordFile& f) { return QDir::toNativeSeparators(f.path()); }
+
+} // namespace
+
+qint32 AnzahlWettkaempfe() {
+    Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
+    const qint64 n = f->size();
+    return n > 0 ? qint32(n - 1) : 0;
+}
+
+TWkTitelRecord LeseWettkampf(qint32 index) {
+    if (index < 1)
+        throw IoFehler(tr3("Datei \"%1\": Satz %2 ist kein Wettkampf.", "File \"%1\": record %2 is no event.",
+                           "Fichier \"%1\" : l'enregistrement %2 n'est pas une épreuve.",
+                           "File \"%1\": record %2 is no event.")
+                           .arg(dateiName(G().WkTitelDatei))
+                           .arg(index));
+    Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
+    return f->readAt<TWkTitelRecord>(index);
+}
+
+qint32 SucheWkNrNum(const QByteArray& nummer) {
+    const QByteArray gesucht = EntferneLeerzeichen(nummer);
+    Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
+    const qint64 anzahl = f->size();
+    if (anzahl > 1)
+        f->seek(1);
+    for (qint64 i = 1; i < anzahl; ++i) {
+        f->read(G().WkTitelSatz);
+        if (EntferneLeerzeichen(G().WkTitelSatz.WkNr()) == gesucht) {
+            f->close();
+            return qint32(i);
+        }
+    }
+    // Reading on would only run past the end: say which number is missing.
+    throw IoFehler(tr3("Datei \"%1\": kein Wettkampf trägt die Nummer \"%2\" (die Datei hat %3 Wettkämpfe).",
+                       "File \"%1\": no event carries the number \"%2\" (the file holds %3 events).",
+                       "Fichier \"%1\" : aucune épreuve ne porte le numéro \"%2\" (le fichier contient %3 "
+                       "épreuves).",
+                       "File \"%1\": no event carries the number \"%2\" (the file holds %3 events).")
+                       .arg(dateiName(G().WkTitelDatei), ausCp1252(gesucht))
+                       .arg(anzahl > 0 ? anzahl - 1 : 0));
+}
+
+QByteArray WkNrAngebot(const QByteArray& wkNr) {
+    QByteArray s = wkNr;
+    while (s.size() < 4)
+        s.prepend(' ');
+    return s;
+}
+
+void ErsetzeJahrgangsMarker(TWkTitelRecord& r) {
+    if (r.JahrgangVon() == cp("u.ä."))
+        r.setJahrgangVon(QByteArrayLiteral("1900"));
+    if (r.JahrgangBis() == cp("u.j."))
+        r.setJahrgangBis(QByteArrayLiteral("2100"));
+}
+
+QByteArray Veranstaltungszeitraum() {
+    QByteArray kleinster = QByteArrayLiteral("30001231");
+    QByteArray groesster = QByteArrayLiteral("18000101");
+    {
+        Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
+        const qint64 anzahl = f->size();
+        if (anzahl > 1)
+            f->seek(1);
+        TWkTitelRecord r;
+        for (qint64 i = 1; i < anzahl; ++i) {
+            f->read(r);
+            const QByteArray d = r.Datum();
+            const QByteArray key = (d.mid(6, 4) + d.mid(3, 2) + d.mid(0, 2)).left(8);
+            if (key < kleinster)
+                kleinster = key;
+            if (key > groesster)
+                groesster = key;
+        }
+    }
+    const auto text = [](const QByteArray& k) { return k.mid(6, 2) + '.' + k.mid(4, 2) + '.' + k.mid(0, 4); };
+    return text(kleinster) + "  -  " + text(groesster);
+}
+
+double Meldegeld(qint32 index) {
+    Geoeffnet f(G().MeldGeldDatei, TMeldegeldRecord::Groesse);
+    return f->readAt<TMeldegeldRecord>(index).betrag();
+}
+
+double Grundbetrag() { return Meldegeld(0); }
+
+QString MeldegeldText(double betrag) {
+    QString s = QString::number(betrag, 'f', 2);
+    if (G().Sprache != 'E')
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s.trimmed() + QStringLiteral(" Euro");
+}
+
+} // namespace zr
