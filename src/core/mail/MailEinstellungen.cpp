@@ -1,0 +1,97 @@
+#include "core/mail/MailEinstellungen.h"
+
+#include <QEventLoop>
+#include <qt6keychain/keychain.h>
+
+namespace zr {
+namespace {
+const QString kHost = QStringLiteral("mail/host");
+const QString kPort = QStringLiteral("mail/port");
+const QString kSchutz = QStringLiteral("mail/security");
+const QString kBenutzer = QStringLiteral("mail/user");
+const QString kCa = QStringLiteral("mail/cafile");
+const QString kDienst = QStringLiteral("Zoriroda SMTP");
+
+QString schluessel(const MailEinstellungen& e) { return e.benutzer + QLatin1Char('@') + e.host; }
+
+// Runs a keychain job synchronously; the jobs report through a signal.
+bool fuehreAus(QKeychain::Job& job, QString* fehler) {
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.setAutoDelete(false);
+    job.start();
+    loop.exec();
+    if (job.error() != QKeychain::NoError) {
+        if (fehler)
+            *fehler = job.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int MailEinstellungen::wirksamerPort() const {
+    if (port > 0)
+        return port;
+    switch (schutz) {
+    case Verbindungsschutz::StartTls: return 587;
+    case Verbindungsschutz::Smtps: return 465;
+    case Verbindungsschutz::Keiner: return 25;
+    }
+    return 587;
+}
+
+QString schutzName(Verbindungsschutz v) {
+    switch (v) {
+    case Verbindungsschutz::StartTls: return QStringLiteral("starttls");
+    case Verbindungsschutz::Smtps: return QStringLiteral("smtps");
+    case Verbindungsschutz::Keiner: return QStringLiteral("none");
+    }
+    return QStringLiteral("starttls");
+}
+
+std::optional<Verbindungsschutz> schutzAusName(const QString& name) {
+    for (Verbindungsschutz v : {Verbindungsschutz::StartTls, Verbindungsschutz::Smtps, Verbindungsschutz::Keiner})
+        if (name.compare(schutzName(v), Qt::CaseInsensitive) == 0)
+            return v;
+    return std::nullopt;
+}
+
+MailEinstellungen ladeMailEinstellungen(QSettings& s) {
+    MailEinstellungen e;
+    e.host = s.value(kHost).toString();
+    e.port = s.value(kPort, 0).toInt();
+    e.schutz = schutzAusName(s.value(kSchutz, schutzName(Verbindungsschutz::StartTls)).toString())
+                   .value_or(Verbindungsschutz::StartTls);
+    e.benutzer = s.value(kBenutzer).toString();
+    e.caDatei = s.value(kCa).toString();
+    return e;
+}
+
+void speichereMailEinstellungen(QSettings& s, const MailEinstellungen& e) {
+    s.setValue(kHost, e.host);
+    s.setValue(kPort, e.port);
+    s.setValue(kSchutz, schutzName(e.schutz));
+    s.setValue(kBenutzer, e.benutzer);
+    s.setValue(kCa, e.caDatei);
+    s.sync();
+}
+
+std::optional<QString> leseKennwort(const MailEinstellungen& e, QString* fehler) {
+    QKeychain::ReadPasswordJob job(kDienst);
+    job.setKey(schluessel(e));
+    job.setInsecureFallback(false);
+    if (!fuehreAus(job, fehler))
+        return std::nullopt;
+    return job.textData();
+}
+
+bool speichereKennwort(const MailEinstellungen& e, const QString& kennwort, QString* fehler) {
+    QKeychain::WritePasswordJob job(kDienst);
+    job.setKey(schluessel(e));
+    job.setInsecureFallback(false);
+    job.setTextData(kennwort);
+    return fuehreAus(job, fehler);
+}
+
+} // namespace zr

@@ -1,0 +1,329 @@
+#include "core/mail/SmtpVerbindung.h"
+#include "core/mail/Statuslog.h"
+#include "core/mail/Versand.h"
+#include "core/main/Win1252.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace zr;
+
+namespace {
+
+const QString kUser = QStringLiteral("verein");
+const QString kPass = QStringLiteral("s3cret-Pa55");
+
+// The local SMTP server of Debian's aiosmtpd, run by the test itself.
+class SmtpServer {
+public:
+    explicit SmtpServer(bool starttls) {
+        const QString script = test::sourceDir() + QStringLiteral("/tests/core/mail/smtp_server.py");
+        QStringList args{script, dir.path() + QStringLiteral("/in"), QStringLiteral("--user"), kUser,
+                         QStringLiteral("--password"), kPass};
+        QDir().mkpath(dir.path() + QStringLiteral("/in"));
+        if (starttls) {
+            cert = dir.path() + QStringLiteral("/cert.pem");
+            const QString key = dir.path() + QStringLiteral("/key.pem");
+            const int rc = QProcess::execute(
+                QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                 QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
+                 QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+            if (rc != 0)
+                throw std::runtime_error("openssl failed");
+            args << QStringLiteral("--cert") << cert << QStringLiteral("--key") << key;
+        }
+        proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc.start(QStringLiteral("/usr/bin/python3"), args);
+        if (!proc.waitForStarted(10000))
+            throw std::runtime_error("cannot start the SMTP server");
+        QByteArray line;
+        while (!line.startsWith("PORT ")) {
+            if (!proc.waitForReadyRead(20000))
+                throw std::runtime_error("SMTP server did not come up");
+            line = proc.readLine().trimmed();
+        }
+        port = line.mid(5).toInt();
+    }
+    ~SmtpServer() {
+        proc.closeWriteChannel();
+        if (!proc.waitForFinished(5000))
+            proc.kill();
+        proc.waitForFinished(2000);
+    }
+    QList<QJsonObject> nachrichten() const {
+        QList<QJsonObject> out;
+        for (int i = 1;; ++i) {
+            QFile f(dir.path() + QStringLiteral("/in/%1.json").arg(i));
+            if (!f.open(QIODevice::ReadOnly))
+                break;
+            out << QJsonDocument::fromJson(f.readAll()).object();
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QProcess proc;
+    QString cert;
+    int port = 0;
+};
+
+struct MailFixture : ::testing::Test {
+    void SetUp() override {
+        archiv = work.path() + QStringLiteral("/260513-Test-Me-SVBlau.Zip");
+        QByteArray bytes;
+        for (int i = 0; i < 5000; ++i)
+            bytes.append(char((i * 37) % 256));
+        test::writeAll(archiv, bytes);
+        mailerLog = work.path() + QStringLiteral("/MAILER.LOG");
+        verein.setPartner(cp("Hans Müller"));
+        verein.setVereinsname(cp("SV Blau-Weiß"));
+        verein.seteMail("club@example.org");
+    }
+    MailEinstellungen einstellungen(int port, Verbindungsschutz s, const QString& ca = QString()) const {
+        MailEinstellungen e;
+        e.host = QStringLiteral("127.0.0.1");
+        e.port = port;
+        e.schutz = s;
+        e.benutzer = kUser;
+        e.caDatei = ca;
+        return e;
+    }
+    QList<QByteArray> erfolg(const QByteArray& an) const {
+        return {"eMail to:     " + an, QByteArray(60, '='), "Connecting ...", "Connected.", "Sending NOOP ...",
+                "Authentication successful !", "Sending mail ...", "Email has been sent."};
+    }
+    QByteArray mailerLogText() const {
+        QFile f(mailerLog);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void pruefeOhneKennwort(const Statuslog& log) const {
+        const QByteArray pw = kPass.toUtf8();
+        const QByteArray plain = QByteArray("\0", 1) + kUser.toUtf8() + QByteArray("\0", 1) + pw;
+        for (const QByteArray& hay : {mailerLogText(), log.text()}) {
+            EXPECT_FALSE(hay.contains(pw));
+            EXPECT_FALSE(hay.contains(pw.toBase64()));
+            EXPECT_FALSE(hay.contains(plain.toBase64()));
+            EXPECT_FALSE(hay.contains(plain.toBase64().left(12)));
+        }
+    }
+
+    QTemporaryDir work;
+    QString archiv;
+    QString mailerLog;
+    TVereinRecord verein;
+};
+
+QList<QByteArray> ohneLeer(const QList<QByteArray>& z) {
+    QList<QByteArray> out;
+    for (const QByteArray& l : z)
+        if (!l.isEmpty())
+            out << l;
+    return out;
+}
+
+} // namespace
+
+TEST(Statuslog, WritesLikeAConsole) {
+    Statuslog log;
+    int changes = 0;
+    log.geaendert = [&] { ++changes; };
+    log.SchreibeStatus("ab\rc");
+    log.SchreibeStatusZeichen('\t');
+    log.SchreibeStatusZeichen(char(0xE4));
+    log.SchreibeStatusZeile("d");
+    log.SchreibeStatus(QByteArray(300, 'x'));
+    ASSERT_EQ(log.zeilen().size(), 2);
+    EXPECT_EQ(log.zeilen().at(0), QByteArray("abc  d"));
+    EXPECT_EQ(log.zeilen().at(1).size(), 255);
+    EXPECT_GE(changes, 4);
+}
+
+TEST(Statuslog, SeeErrorOnlyForNegativeCodes) {
+    Statuslog log;
+    log.SchreibeSeeFehler(0, "ignored");
+    EXPECT_TRUE(log.zeilen().isEmpty());
+    log.SchreibeSeeFehler(-7, "Couldn't connect to server");
+    EXPECT_EQ(log.zeilen(), (QList<QByteArray>{"Couldn't connect to server", "SEE error -7.", ""}));
+}
+
+TEST(Adresse, FormatCheck) {
+    struct Fall {
+        const char* text;
+        bool gut;
+    };
+    const Fall faelle[] = {
+        {"<a@b.org>", true},
+        {"Hans <hans.mueller@verein.example.org>", true},
+        {"<\?\?\?>", false},
+        {"<a@b@c>", false},
+        {"<@b.org>", false},
+        {"<a@>", false},
+        {"<a b@c.org>", false},
+        {"<a@b.org>\r\nRCPT TO:<x@y>", false},
+        {"a@b.org", false},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(SmtpVerbindung::pruefeAdresse(f.text) == 0, f.gut) << f.text;
+}
+
+TEST(Adresse, HeaderValuesCannotCarryLineBreaks) {
+    EXPECT_EQ(kopfWert("Hans\r\nBcc: evil@example.org"), QByteArray("HansBcc: evil@example.org"));
+    EXPECT_EQ(kopfWert(cp("Müller")), QByteArray("=?windows-1252?Q?M=FCller?="));
+}
+
+TEST_F(MailFixture, SendsToOrganiserAndCopyToClubWithStartTls) {
+    SmtpServer server(true);
+    Statuslog log;
+    Versand v(log, einstellungen(server.port, Verbindungsschutz::StartTls, server.cert), kPass, mailerLog);
+    v.SendeBeide(verein, "meldung@example.org", archiv);
+
+    EXPECT_EQ(v.Gesendet, 2);
+    EXPECT_EQ(v.Fehleranzahl, 0);
+    QList<QByteArray> erwartet = erfolg("meldung@example.org");
+    erwartet << "" << "" << erfolg("club@example.org") << "";
+    EXPECT_EQ(log.zeilen(), erwartet) << log.text().constData();
+
+    const QList<QJsonObject> msgs = server.nachrichten();
+    ASSERT_EQ(msgs.size(), 2);
+    const QStringList an{QStringLiteral("<meldung@example.org>"), QStringLiteral("<club@example.org>")};
+    const QByteArray archivBytes = test::readAll(archiv);
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject& m = msgs.at(i);
+        EXPECT_EQ(m[QStringLiteral("rcpt_tos")].toArray().at(0).toString(), an.at(i).mid(1).chopped(1));
+        EXPECT_EQ(m[QStringLiteral("mail_from")].toString(), QStringLiteral("club@example.org"));
+        const QJsonObject h = m[QStringLiteral("headers")].toObject();
+        EXPECT_EQ(h[QStringLiteral("Subject")].toString(), QStringLiteral("Meldungen / Entries / Inscriptions"));
+        EXPECT_EQ(h[QStringLiteral("From")].toString(),
+                  QStringLiteral("=?windows-1252?Q?Hans_M=FCller?= <club@example.org>"));
+        const QJsonArray parts = m[QStringLiteral("parts")].toArray();
+        ASSERT_EQ(parts.size(), 2);
+        const QJsonObject text = parts.at(0).toObject();
+        EXPECT_EQ(text[QStringLiteral("content_type")].toString(), QStringLiteral("text/plain"));
+        EXPECT_EQ(text[QStringLiteral("charset")].toString(), QStringLiteral("windows-1252"));
+        EXPECT_EQ(text[QStringLiteral("encoding")].toString(), QStringLiteral("quoted-printable"));
+        const QByteArray body = QByteArray::fromHex(text[QStringLiteral("payload_hex")].toString().toLatin1());
+        EXPECT_EQ(body, QByteArray("\r\n") + cp("Sehr geehrte Schwimmfreunde,\r\n\r\nals Anlage sind unsere Meldungen "
+                                                "beigefügt.\r\nWir bitten um eine Meldebestätigung.\r\n\r\nMit "
+                                                "freundlichen Grüßen\r\n\r\nHans Müller\r\nSV Blau-Weiß"));
+        const QJsonObject att = parts.at(1).toObject();
+        EXPECT_EQ(att[QStringLiteral("filename")].toString(), QStringLiteral("260513-Test-Me-SVBlau.Zip"));
+        EXPECT_EQ(QByteArray::fromHex(att[QStringLiteral("payload_hex")].toString().toLatin1()), archivBytes);
+    }
+    EXPECT_TRUE(mailerLogText().contains("STARTTLS"));
+    EXPECT_TRUE(mailerLogText().contains("AUTH"));
+    pruefeOhneKennwort(log);
+}
+
+TEST_F(MailFixture, PlainConnectionWhenChosenWithDotLinesAndFullLongAddress) {
+    SmtpServer server(false);
+    verein.setVereinsname(".Punkt am Anfang");
+    Statuslog log;
+    Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
+    // 40 characters: the brackets must not cost the address its last characters.
+    const QByteArray lang = "meldungen.schwimmfest@veranstalter.org.x";
+    ASSERT_EQ(lang.size(), 40);
+    v.SendeBeide(verein, lang, archiv);
+    EXPECT_EQ(v.Gesendet, 2) << log.text().constData();
+    const QList<QJsonObject> msgs = server.nachrichten();
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_EQ(msgs.at(0)[QStringLiteral("rcpt_tos")].toArray().at(0).toString(), QString::fromLatin1(lang));
+    for (const QJsonObject& m : msgs) {
+        const QByteArray body = QByteArray::fromHex(
+            m[QStringLiteral("parts")].toArray().at(0).toObject()[QStringLiteral("payload_hex")].toString().toLatin1());
+        EXPECT_TRUE(body.endsWith("\r\n.Punkt am Anfang")) << body.constData();
+    }
+    pruefeOhneKennwort(log);
+}
+
+TEST_F(MailFixture, LineBreaksInClubDataCannotAddRecipientsOrHeaders) {
+    SmtpServer server(false);
+    verein.setPartner("Eve\r\nBcc: evil@example.org");
+    Statuslog log;
+    Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
+    v.SendeBeide(verein, "meldung@example.org\r\nRCPT TO:<evil@example.org>", archiv);
+    EXPECT_EQ(v.Gesendet, 0);
+    EXPECT_TRUE(server.nachrichten().isEmpty());
+    EXPECT_TRUE(log.zeilen().contains("sender: malformed e-mail address")) << log.text().constData();
+}
+
+TEST_F(MailFixture, RejectedCredentialsAreReportedPerConnection) {
+    SmtpServer server(false);
+    Statuslog log;
+    Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), QStringLiteral("wrong-password"), mailerLog);
+    v.SendeBeide(verein, "meldung@example.org", archiv);
+    EXPECT_EQ(v.Gesendet, 0);
+    EXPECT_EQ(v.Fehleranzahl, 2);
+    const QList<QByteArray> z = ohneLeer(log.zeilen());
+    ASSERT_GE(z.size(), 6);
+    EXPECT_EQ(z.at(2), QByteArray("Connecting ..."));
+    EXPECT_TRUE(z.at(3).startsWith("seeSmtpConnect: ")) << z.at(3).constData();
+    EXPECT_EQ(z.at(4), QByteArray("SEE error -67."));
+    EXPECT_TRUE(server.nachrichten().isEmpty());
+    EXPECT_FALSE(mailerLogText().contains("wrong-password"));
+}
+
+TEST_F(MailFixture, ServerDownAndEmptyRecipient) {
+    QTcpServer frei;
+    ASSERT_TRUE(frei.listen(QHostAddress::LocalHost));
+    const int port = frei.serverPort();
+    frei.close(); // nothing listens there now
+    Statuslog log;
+    Versand v(log, einstellungen(port, Verbindungsschutz::StartTls), kPass, mailerLog);
+    v.SendeBeide(verein, QByteArray(), archiv);
+    EXPECT_EQ(v.Fehleranzahl, 2);
+    const QList<QByteArray> z = log.zeilen();
+    const QList<QByteArray> anfang{"eMail to:     ", QByteArray(60, '='), "no to-eMail-adress",
+                                   "shipping eMail cancelled", "", "", "", "eMail to:     club@example.org",
+                                   QByteArray(60, '='), "Connecting ..."};
+    ASSERT_GE(z.size(), anfang.size() + 2);
+    EXPECT_EQ(z.mid(0, anfang.size()), anfang) << log.text().constData();
+    EXPECT_TRUE(z.at(anfang.size()).startsWith("seeSmtpConnect: ")) << log.text().constData();
+    EXPECT_EQ(z.at(anfang.size() + 1), QByteArray("SEE error -7."));
+}
+
+TEST_F(MailFixture, StartTlsRequiredRefusesServerWithoutIt) {
+    SmtpServer server(false);
+    Statuslog log;
+    Versand v(log, einstellungen(server.port, Verbindungsschutz::StartTls), kPass, mailerLog);
+    v.SendeBeide(verein, "meldung@example.org", archiv);
+    EXPECT_EQ(v.Gesendet, 0);
+    EXPECT_TRUE(server.nachrichten().isEmpty());
+    EXPECT_FALSE(mailerLogText().contains("> AUTH"));
+}
+
+TEST_F(MailFixture, MissingSettingsAreNamed) {
+    struct Fall {
+        const char* feld;
+        const char* meldung;
+    };
+    const Fall faelle[] = {{"host", "no SMTP-Server"}, {"user", "no login-name"}, {"pass", "no password"},
+                           {"from", "no from-name"},   {"mail", "no from-eMail-adress"}};
+    for (const Fall& f : faelle) {
+        MailEinstellungen e = einstellungen(1, Verbindungsschutz::StartTls);
+        QString pw = kPass;
+        TVereinRecord club = verein;
+        const QByteArray feld(f.feld);
+        if (feld == "host") e.host.clear();
+        if (feld == "user") e.benutzer.clear();
+        if (feld == "pass") pw.clear();
+        if (feld == "from") club.setPartner(QByteArray());
+        if (feld == "mail") club.seteMail(QByteArray());
+        Statuslog log;
+        Versand v(log, e, pw, mailerLog);
+        v.SendeBeide(club, "meldung@example.org", archiv);
+        EXPECT_EQ(v.Fehleranzahl, 2) << f.feld;
+        EXPECT_EQ(log.zeilen().value(2), QByteArray(f.meldung)) << f.feld;
+        EXPECT_EQ(log.zeilen().value(3), QByteArray("shipping eMail cancelled")) << f.feld;
+    }
+}

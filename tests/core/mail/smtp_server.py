@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""A local SMTP server for the mail tests: AUTH required, optional STARTTLS.
+
+Prints "PORT <n>" when ready; writes every message as <n>.json into OUTDIR;
+ends when its standard input closes.
+"""
+import argparse
+import email
+import email.policy
+import json
+import os
+import socket
+import ssl
+import sys
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+
+class Handler:
+    def __init__(self, outdir):
+        self.outdir = outdir
+        self.count = 0
+
+    async def handle_DATA(self, server, session, envelope):
+        self.count += 1
+        raw = envelope.original_content or envelope.content
+        msg = email.message_from_bytes(raw, policy=email.policy.compat32)
+        out = {
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": envelope.rcpt_tos,
+            "headers": {k: str(v) for k, v in msg.items()},
+            "header_names": [k for k, _ in msg.items()],
+            "raw": raw.decode("latin-1"),
+            "parts": [],
+        }
+        for part in msg.walk():
+            if part.is_multipart():
+                continue
+            payload = part.get_payload(decode=True) or b""
+            out["parts"].append({
+                "content_type": part.get_content_type(),
+                "charset": part.get_content_charset(),
+                "encoding": part.get("Content-Transfer-Encoding"),
+                "filename": part.get_filename(),
+                "payload_hex": payload.hex(),
+            })
+        path = os.path.join(self.outdir, "%d.json" % self.count)
+        with open(path + ".tmp", "w") as f:
+            json.dump(out, f)
+        os.rename(path + ".tmp", path)
+        return "250 OK"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("outdir")
+    ap.add_argument("--user", default="verein")
+    ap.add_argument("--password", default="geheim")
+    ap.add_argument("--cert")
+    ap.add_argument("--key")
+    args = ap.parse_args()
+
+    def authenticator(server, session, envelope, mechanism, auth_data):
+        ok = (isinstance(auth_data, LoginPassword)
+              and auth_data.login.decode() == args.user
+              and auth_data.password.decode() == args.password)
+        return AuthResult(success=ok, handled=False)
+
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+
+    kwargs = dict(authenticator=authenticator, auth_require_tls=False)
+    if args.cert:
+        ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        ctx.load_cert_chain(args.cert, args.key)
+        kwargs.update(tls_context=ctx, require_starttls=True, auth_require_tls=True)
+    ctl = Controller(Handler(args.outdir), hostname="127.0.0.1", port=port, **kwargs)
+    ctl.start()
+    print("PORT %d" % port, flush=True)
+    try:
+        sys.stdin.read()
+    finally:
+        ctl.stop()
+
+
+if __name__ == "__main__":
+    main()
