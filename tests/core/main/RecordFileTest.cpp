@@ -3,9 +3,13 @@
 #include "core/main/Pfade.h"
 #include "core/main/RecordFile.h"
 #include "core/main/VeranstRecord.h"
+#include "core/club/VereinRecord.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <functional>
 
 using namespace zr;
 
@@ -95,4 +99,163 @@ TEST(ShortString, ReaderIgnoresBytesAfterLengthWriterKeepsThem) {
     EXPECT_EQ(r.str(0, 3), QByteArray("ABC"));
     r.b[0] = char(200); // damaged length
     EXPECT_EQ(r.str(0, 7).size(), 7);
+}
+
+namespace {
+// One failing operation and the words its message must carry, in German and English.
+struct FehlerFall {
+    const char* name;
+    std::function<void(RecordFile&, const QString& dir)> tun;
+    const char* deutsch;
+    const char* englisch;
+};
+} // namespace
+
+TEST_F(RecordFileTest, EveryFailureNamesFileOperationAndRecord) {
+    const FehlerFall faelle[] = {
+        {"open missing", [](RecordFile& f, const QString&) { f.open(288); }, "die Datei fehlt",
+         "the file does not exist"},
+        {"read past end",
+         [](RecordFile& f, const QString&) {
+             f.create(8);
+             Rec8 r;
+             f.write(r);
+             f.read(r);
+         },
+         "Lesen von Satz 1 fehlgeschlagen: die Datei hat 8 Bytes", "reading record 1 failed: the file has 8 bytes"},
+        {"seek beyond",
+         [](RecordFile& f, const QString&) {
+             f.create(8);
+             f.write(Rec8{});
+             f.seek(3);
+         },
+         "Positionieren auf Satz 3 fehlgeschlagen: die Datei hat 1 S", "seeking record 3 failed: the file holds 1 records"},
+        {"seek negative",
+         [](RecordFile& f, const QString&) {
+             f.create(8);
+             f.seek(-1);
+         },
+         "Satz -1", "record -1"},
+        {"size when closed", [](RecordFile& f, const QString&) { (void)f.size(); }, "nicht geöffnet", "not open"},
+        {"wrong record size",
+         [](RecordFile& f, const QString&) {
+             f.create(8);
+             TVeranstaltungRecord r;
+             f.write(r);
+         },
+         "Satzgröße 614", "record size 614 does not match the open record size 8"},
+        {"erase missing", [](RecordFile& f, const QString&) { f.erase(); }, "Löschen fehlgeschlagen", "erasing failed"},
+        {"create in missing directory",
+         [](RecordFile& f, const QString& verz) {
+             f.bind(verz + QStringLiteral("/fehlt/x.dat"));
+             f.create(8);
+         },
+         "Anlegen fehlgeschlagen", "creating it failed"},
+    };
+    for (char sprache : {'D', 'E'}) {
+        G().Sprache = sprache;
+        for (const FehlerFall& fall : faelle) {
+            SCOPED_TRACE(fall.name);
+            RecordFile f;
+            f.bind(p("Kari.Dat"));
+            QFile::remove(p("Kari.Dat"));
+            try {
+                fall.tun(f, dir->path());
+                FAIL() << "no error";
+            } catch (const IoFehler& e) {
+                EXPECT_TRUE(e.text().contains(QStringLiteral(".dat"), Qt::CaseInsensitive)) << e.what();
+                EXPECT_TRUE(e.text().contains(QString::fromUtf8(sprache == 'D' ? fall.deutsch : fall.englisch)))
+                    << e.what();
+            }
+        }
+    }
+}
+
+TEST_F(RecordFileTest, CreateTruncatesTheExistingFileOfAnyCapitals) {
+    test::writeAll(p("KARI.DAT"), QByteArray(288 * 3, 'x'));
+    RecordFile f;
+    f.bind(p("Kari.Dat"));
+    f.create(288);
+    EXPECT_EQ(f.size(), 0);
+    f.close();
+    EXPECT_EQ(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("KARI.DAT")});
+    EXPECT_EQ(test::readAll(p("KARI.DAT")).size(), 0);
+}
+
+TEST_F(RecordFileTest, SizeCountsWholeRecordsAndWriteExtendsAtTheEnd) {
+    test::writeAll(p("x.dat"), QByteArray(8 * 2 + 5, 'q'));
+    RecordFile f;
+    f.bind(p("x.dat"));
+    f.open(8);
+    EXPECT_EQ(f.size(), 2);
+    Rec8 r;
+    r.setStr(0, 7, "neu");
+    f.writeAt(2, r); // over the partial tail
+    EXPECT_EQ(f.size(), 3);
+    EXPECT_EQ(f.position(), 3);
+    f.close();
+    const QByteArray bytes = test::readAll(p("x.dat"));
+    EXPECT_EQ(bytes.size(), 24);
+    EXPECT_EQ(bytes.left(16), QByteArray(16, 'q'));
+}
+
+TEST_F(RecordFileTest, OpenedScopeClosesOnEveryWayOut) {
+    test::writeAll(p("x.dat"), QByteArray(8, '\0'));
+    RecordFile f;
+    f.bind(p("x.dat"));
+    try {
+        Geoeffnet g(f, 8);
+        EXPECT_TRUE(f.isOpen());
+        g->readAt<Rec8>(5);
+    } catch (const IoFehler&) {
+    }
+    EXPECT_FALSE(f.isOpen());
+}
+
+TEST_F(RecordFileTest, RecordTypesKeepTheBytesTheyDoNotInterpret) {
+    // A club record read from a foreign file and written back changes only the field set.
+    auto fremd = test::tempDir(QStringLiteral("small-club"));
+    const QByteArray vorher = test::readAll(fremd->filePath(QStringLiteral("m_Verein.dat")));
+    RecordFile f;
+    f.bind(fremd->filePath(QStringLiteral("M_VEREIN.DAT")));
+    f.open(TVereinRecord::Groesse);
+    TVereinRecord v = f.readAt<TVereinRecord>(1);
+    EXPECT_EQ(v.Vereinsname(), QByteArray("SV Blau-Wei\xDF e.V."));
+    v.setOrt("Bonn");
+    f.writeAt(1, v);
+    f.close();
+    const QByteArray nachher = test::readAll(fremd->filePath(QStringLiteral("m_Verein.dat")));
+    ASSERT_EQ(nachher.size(), vorher.size());
+    int anders = 0;
+    for (int i = 0; i < vorher.size(); ++i)
+        anders += vorher[i] != nachher[i];
+    EXPECT_LE(anders, 5); // length byte and the four letters
+    EXPECT_EQ(nachher.mid(380 + 170, 5), QByteArray("\x04" "Bonn"));
+    EXPECT_EQ(nachher.left(380), vorher.left(380));
+}
+
+TEST_F(RecordFileTest, HeaderOfAForeignCompetition) {
+    auto fremd = test::tempDir(QStringLiteral("big-club"));
+    RecordFile f;
+    f.bind(fremd->filePath(QStringLiteral("veranst.tit")));
+    f.open(TVeranstaltungRecord::Groesse);
+    EXPECT_EQ(f.size(), 1);
+    const auto v = f.readAt<TVeranstaltungRecord>(0);
+    f.close();
+    EXPECT_EQ(v.Titelzeile1(), QByteArray("Gro\xDF" "es Schwimmfest"));
+    EXPECT_EQ(v.Titelzeile2(), QByteArray("Stadionbad Musterstadt"));
+    EXPECT_EQ(v.Meldezahl(), 20);
+    EXPECT_FALSE(v.ZeitenMitStunden());
+}
+
+TEST(VeranstRecord, LongestSecondTitleLineIsReadWhole) {
+    TVeranstaltungRecord v;
+    v.b.fill(char(0x77));
+    const QByteArray lang(255, 'z');
+    v.setTitelzeile2(lang);
+    EXPECT_EQ(v.Titelzeile2(), lang);
+    EXPECT_EQ(v.u8(71), 255);
+    EXPECT_EQ(v.Meldezahl(), 0x77); // the fields after it are untouched
+    v.setTitelzeile2(QByteArray(300, 'y'));
+    EXPECT_EQ(v.Titelzeile2(), QByteArray(255, 'y'));
 }
