@@ -9,6 +9,7 @@ namespace {
 const BefehlEintrag kBefehle[] = {
     {"competition", "competition create --from FILE.json DIR", befehlCompetition},
     {"show", "show DIR [--json]", befehlShow},
+    {"send", "send DIR [--archive FILE] [--host H] [--port P] [--security starttls|smtps|none] [--user U]", befehlSend},
 };
 
 void usage(QTextStream& s) {

@@ -22,6 +22,7 @@ struct BefehlEintrag {
 // The commands; each is defined in a file of its own.
 int befehlCompetition(const QStringList& args, Ausgabe& io);
 int befehlShow(const QStringList& args, Ausgabe& io);
+int befehlSend(const QStringList& args, Ausgabe& io);
 
 // Runs one command line (without the program name).
 int run(const QStringList& args, Ausgabe& io);
