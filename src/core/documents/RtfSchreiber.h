@@ -1,0 +1,79 @@
+// The line notation shared by the RTF entry form and entry list: paragraph formats,
+// text lines, table rows and cells, the document header with the logo, and the file.
+#pragma once
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+namespace zr::rtf {
+
+// The backslash and the braces of an inserted text get a backslash in front.
+QByteArray esc(const QByteArray& text);
+// Trimmed of blanks, then escaped: the form every variable text is inserted in.
+QByteArray feld(const QByteArray& text);
+// Two decimals with a point, right-aligned in ten places (wider when needed), + " Euro".
+QByteArray betrag(double euro);
+
+enum class Ausrichtung { Links, Rechts, Mitte };
+
+// The two documents differ in a few trailing blanks.
+enum class Form { Meldebogen, Liste };
+
+// The paragraph format F(q, f, b, a); the list's formats end with a blank unless `ohneBlank`.
+QByteArray F(Ausrichtung q, int f, int b, int a, Form form, bool ohneBlank = false);
+
+// Text lines; x is already escaped.
+QByteArray P(const QByteArray& x = QByteArray());
+QByteArray P16(const QByteArray& x);
+QByteArray B(const QByteArray& x);
+QByteArray S(const QByteArray& x);
+QByteArray C(const QByteArray& x);
+QByteArray C16(const QByteArray& x);
+QByteArray CB(const QByteArray& x);
+
+struct Absatz {
+    Ausrichtung q;
+    int f;
+    int b;
+    int a;
+    QByteArray text; // the whole text line; empty for an empty line
+    bool ohneBlank = false;
+};
+using Zelle = QList<Absatz>; // no paragraphs: a merged cell
+
+struct Tabellenzeile {
+    QByteArray zeilenzeile;          // "\trowd ..." with its prefix
+    QList<QByteArray> definitionen;  // one cell-definition line per cell
+    QList<Zelle> zellen;
+};
+QByteArray Zeilenzeile(int gap, bool mitKlammer = false);
+
+// A page file written line by line with CR LF; what is written so far stays on disk when
+// the writer is abandoned. Failures raise IoFehler naming the file.
+class Datei {
+public:
+    explicit Datei(const QString& pfad); // created or truncated
+    Datei(const Datei&) = delete;
+    Datei& operator=(const Datei&) = delete;
+    ~Datei(); // flushes and closes without raising
+
+    void zeile(const QByteArray& text); // text + CR LF
+    void teil(const QByteArray& text);  // text without line end
+    void schliesse();
+
+private:
+    void leere();
+    [[noreturn]] void fehler(const QString& was);
+
+    QFile m_file;
+    QByteArray m_puffer;
+};
+
+void schreibe(Datei& d, const Tabellenzeile& zeile, Form form);
+// Header lines, field line and the logo block, up to the line before the title.
+void schreibeKopf(Datei& d, Form form);
+// The nine outline-level lines of the header.
+void schreibeGliederung(Datei& d);
+
+} // namespace zr::rtf
