@@ -17,6 +17,17 @@ QList<QByteArray> nachrichtenText() {
             "<Verein>"};
 }
 
+MailFelder mailFelder(const TVereinRecord& verein, const QString& archiv) {
+    MailFelder f;
+    f.eFromName = verein.Partner();
+    f.eFromMail = verein.eMail();
+    f.eAttach = archiv;
+    f.eMessage = nachrichtenText();
+    f.eMessage[8] = verein.Partner();
+    f.eMessage[9] = verein.Vereinsname();
+    return f;
+}
+
 Versand::Versand(Statuslog& log, MailEinstellungen einstellungen, QString kennwort, QString mailerLog)
     : m_log(log), m_e(std::move(einstellungen)), m_kennwort(std::move(kennwort)), m_mailerLog(std::move(mailerLog)) {}
 
@@ -114,13 +125,7 @@ void Versand::SendeMail(const QByteArray& Empfaenger, const MailFelder& f) {
 void Versand::SendeBeide(const TVereinRecord& verein, const QByteArray& meldeadresse, const QString& archiv) {
     Fehleranzahl = 0;
     Gesendet = 0;
-    MailFelder f;
-    f.eFromName = verein.Partner();
-    f.eFromMail = verein.eMail();
-    f.eAttach = archiv;
-    f.eMessage = nachrichtenText();
-    f.eMessage[8] = verein.Partner();
-    f.eMessage[9] = verein.Vereinsname();
+    const MailFelder f = mailFelder(verein, archiv);
     SendeMail(meldeadresse.left(40), f);
     SendeMail(verein.eMail().left(40), f);
 }

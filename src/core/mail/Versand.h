@@ -21,6 +21,8 @@ struct MailFelder {
 
 // The designed message text; lines 8 and 9 are the placeholders "<Name>" and "<Verein>".
 QList<QByteArray> nachrichtenText();
+// The fields as sending fills them from the club record and the archive path.
+MailFelder mailFelder(const TVereinRecord& verein, const QString& archiv);
 
 class Versand {
 public:
