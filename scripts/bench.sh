@@ -9,7 +9,7 @@ cmake --build "$BUILD" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 export ZR_FIXTURES="${ZR_FIXTURES:-$(cd .. && pwd)/shared/fixtures}"
 status=0
-for b in $(find "$BUILD/bench" -type f -executable -name 'bench_*' | sort); do
+for b in $(find "$BUILD/bench" -type f -executable -not -path '*/CMakeFiles/*' | sort); do
   echo "== $(basename "$b")"
   "$b" "$@" || status=1
 done
