@@ -1,0 +1,541 @@
+#include "ui/main/THauptbildschirm.h"
+
+#include "core/entries/WkTabelle.h"
+#include "core/entries/Zeit.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/main/Hinweis.h"
+#include "core/main/Pfade.h"
+#include "core/main/Texte.h"
+#include "core/main/Uhr.h"
+#include "core/main/Win1252.h"
+#include "core/officials/KariRecord.h"
+#include "ui/main/BildSchalter.h"
+#include "ui/main/Fehlermeldung.h"
+#include "ui/main/Hilfe.h"
+#include "ui/main/Skalierung.h"
+#include "ui/main/TAboutBoxTrans.h"
+#include "ui/main/THinweisTrans.h"
+#include "ui/main/TTitelbildschirm.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLocale>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace zr {
+namespace {
+
+// The navy bars of the logo: a Z over two rows of waves, in the designed 632 x 418 area.
+constexpr int kLogo[17][4] = {
+    {130, 100, 260, 24}, {130, 300, 260, 24},                                            // Z: top, bottom
+    {330, 124, 60, 25},  {297, 149, 60, 25},  {263, 174, 60, 25}, {230, 199, 60, 25},   // Z: the diagonal
+    {197, 224, 60, 25},  {163, 249, 60, 26},  {130, 275, 60, 25},
+    {130, 344, 50, 10},  {200, 344, 50, 10},  {270, 344, 50, 10}, {340, 344, 50, 10},   // waves
+    {165, 362, 40, 10},  {235, 362, 40, 10},  {305, 362, 40, 10}, {375, 362, 40, 10},
+};
+
+QString bild(const char* name) { return QStringLiteral(":/bilder/") + QLatin1String(name); }
+
+QLabel* sprachLabel(QWidget* parent, const char* name, int y) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(428, y, 113, 49);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    l->setPalette(pal);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(10);
+    f.setBold(true);
+    l->setFont(f);
+    l->hide();
+    return l;
+}
+
+void setzeZeilen(QTextEdit* memo, const QStringList& zeilen) {
+    memo->clear();
+    QTextCursor cur(memo->document());
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        if (i > 0)
+            cur.insertBlock();
+        QTextBlockFormat bf;
+        bf.setAlignment(Qt::AlignHCenter);
+        cur.setBlockFormat(bf);
+        cur.insertText(zeilen[i]);
+    }
+}
+
+void skaliereGekuerzt(QWidget* w) {
+    const QRect r = w->geometry();
+    w->setGeometry(kuerze(r.x()), kuerze(r.y()), kuerze(r.width()), kuerze(r.height()));
+}
+
+} // namespace
+
+THauptbildschirm::THauptbildschirm(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Hauptbildschirm"));
+    setWindowTitle(QStringLiteral("KWB-Zoriroda"));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(8);
+    f.setBold(true);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 255));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    resize(632, 418);
+
+    for (int i = 0; i < 17; ++i) {
+        auto* p = new QFrame(this);
+        p->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        p->setGeometry(kLogo[i][0], kLogo[i][1], kLogo[i][2], kLogo[i][3]);
+        QPalette pp = p->palette();
+        pp.setColor(QPalette::Window, QColor(0, 0, 128));
+        p->setPalette(pp);
+        p->setAutoFillBackground(true);
+        p->hide();
+        m_logo.append(p);
+    }
+
+    m_anzeige = new QTextEdit(this);
+    m_anzeige->setObjectName(QStringLiteral("AnzeigeVeranstaltung"));
+    m_anzeige->setGeometry(16, 16, 601, 65);
+    m_anzeige->setReadOnly(true);
+    m_anzeige->setFrameStyle(QFrame::NoFrame);
+    m_anzeige->setFocusPolicy(Qt::NoFocus);
+    m_anzeige->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_anzeige->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_anzeige->setTextInteractionFlags(Qt::NoTextInteraction);
+    QFont af(QStringLiteral("Arial"));
+    af.setPointSize(10);
+    af.setBold(true);
+    m_anzeige->setFont(af);
+    m_anzeige->setStyleSheet(QStringLiteral("QTextEdit { background: #0000FF; color: #FFFF00; }"));
+    m_anzeige->hide();
+
+    auto knopf = [this](const char* panel, const char* image, const char* svg, int x, int y, bool nurBild = false) {
+        auto* b = new BildSchalter(QString::fromLatin1(panel), QString::fromLatin1(image), bild(svg), x, y, this,
+                                   nurBild);
+        b->hide();
+        return b;
+    };
+    m_panelVerein = knopf("PanelVerein", "ImageVerein", "verein.svg", 16, 88);
+    m_panelMeldungen = knopf("PanelMeldungen", "ImageMeldungen", "meldungen.svg", 16, 151);
+    m_panelStaffel = knopf("PanelStaffel", "ImageStaffel", "staffel.svg", 16, 214);
+    m_panelKari = knopf("PanelKari", "ImageKari", "kari.svg", 16, 277);
+    m_panelVuvedaze = knopf("PanelVuvedaze", "ImageVuvedaze", "vuvedaze.svg", 16, 340);
+    m_panelDeutsch = knopf("PanelDeutsch", "Deutsch", "flagge-de.svg", 544, 88);
+    m_panelEnglisch = knopf("PanelEnglisch", "Englisch", "flagge-gb.svg", 544, 144);
+    m_panelFranzoesisch = knopf("PanelFranzoesisch", "Franzoesisch", "flagge-fr.svg", 544, 200);
+    m_panelInfo = knopf("PanelInfo", "ImageInfo", "info.svg", 544, 284);
+    m_panelExit = knopf("PanelExit", "ImageExit", "exit.svg", 544, 340, true);
+    m_labelDeutsch = sprachLabel(this, "LabelDeutsch", 88);
+    m_labelEnglisch = sprachLabel(this, "LabelEnglisch", 144);
+    m_labelFranzoesisch = sprachLabel(this, "LabelFranzoesisch", 200);
+
+    // A flag reacts to a click on its panel or picture; the pressed flag stays lowered.
+    connect(m_panelDeutsch, &BildSchalter::mausHoch, this, &THauptbildschirm::DeutschClick);
+    connect(m_panelEnglisch, &BildSchalter::mausHoch, this, &THauptbildschirm::EnglischClick);
+    connect(m_panelFranzoesisch, &BildSchalter::mausHoch, this, &THauptbildschirm::FranzoesischClick);
+    const struct {
+        BildSchalter* b;
+        void (THauptbildschirm::*runter)();
+        void (THauptbildschirm::*hoch)();
+    } paare[] = {
+        {m_panelVerein, &THauptbildschirm::ImageVereinMouseDown, &THauptbildschirm::ImageVereinMouseUp},
+        {m_panelMeldungen, &THauptbildschirm::ImageMeldungenMouseDown, &THauptbildschirm::ImageMeldungenMouseUp},
+        {m_panelStaffel, &THauptbildschirm::ImageStaffelMouseDown, &THauptbildschirm::ImageStaffelMouseUp},
+        {m_panelKari, &THauptbildschirm::ImageKariMouseDown, &THauptbildschirm::ImageKariMouseUp},
+        {m_panelVuvedaze, &THauptbildschirm::ImageVuvedazeMouseDown, &THauptbildschirm::ImageVuvedazeMouseUp},
+        {m_panelInfo, &THauptbildschirm::ImageInfoMouseDown, &THauptbildschirm::ImageInfoMouseUp},
+        {m_panelExit, &THauptbildschirm::ImageExitMouseDown, &THauptbildschirm::ImageExitMouseUp},
+    };
+    for (const auto& p : paare) {
+        connect(p.b, &BildSchalter::mausRunter, this, p.runter);
+        // Queued, so that a modal dialog opened by the action does not run inside the mouse event.
+        connect(p.b, &BildSchalter::mausHoch, this, p.hoch, Qt::QueuedConnection);
+    }
+
+    m_schriften = [] { return QFontDatabase::families(); };
+    m_beenden = [](int code) { QCoreApplication::exit(code); };
+}
+
+THauptbildschirm::~THauptbildschirm() = default;
+
+QString THauptbildschirm::programmdatei() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("Zoriroda.exe");
+#else
+    return QStringLiteral("Zoriroda");
+#endif
+}
+
+bool THauptbildschirm::hatArial(const QStringList& familien) {
+    for (const QString& f : familien)
+        if (f.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0 ||
+            f.compare(QLatin1String("Liberation Sans"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool THauptbildschirm::existiertImVerzeichnis(const QString& dir, const QString& name) const {
+    return QFileInfo::exists(loeseAuf(verbinde(dir, name)));
+}
+
+void THauptbildschirm::beenden(int code) {
+    m_start = Start::Beendet;
+    if (m_beenden)
+        m_beenden(code);
+}
+
+QStringList THauptbildschirm::anzeigeZeilen() const { return m_anzeige->toPlainText().split(QLatin1Char('\n')); }
+
+void THauptbildschirm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!m_aktiviert)
+        QTimer::singleShot(0, this, &THauptbildschirm::FormActivate);
+}
+
+void THauptbildschirm::FormActivate() {
+    if (m_aktiviert)
+        return;
+    m_aktiviert = true;
+    Global& g = G();
+
+    // 1. The scale factor.
+    bestimmeSkalierung(Bildschirmgroesse());
+    // 2. The message dialog, then its font at 8 points times the factor.
+    if (m_hinweis) {
+        m_hinweis->Scalieren();
+        setzeSchriftgroesse(m_hinweis, int(qint64(8) * g.ScalierZaehler / g.ScalierNenner));
+    }
+    // 3.
+    QApplication::processEvents();
+    // 4.
+    const QString dir = QDir::toNativeSeparators(m_verzeichnis.isEmpty() ? QDir::currentPath() : m_verzeichnis);
+    // 5. The required files. The zip and mail libraries are linked into the program.
+    const struct {
+        QString datei;
+        const char* liste;
+    } pflicht[] = {
+        {programmdatei(), "Zoriroda.exe  "},
+        {QStringLiteral("Trans-D.hlp"), "Trans-D.hlp  "},
+        {QStringLiteral("Trans-E.hlp"), "Trans-E.hlp  "},
+        {QStringLiteral("Trans-F.hlp"), "Trans-F.hlp  "},
+        {QStringLiteral("m_Verein.dat"), "m-Verein.dat  "},
+        {QStringLiteral("MeldGeld.dat"), "MeldGeld.dat  "},
+        {QStringLiteral("Veranst.Tit"), "Veranst.Tit  "},
+        {QStringLiteral("WkTitel.dat"), "WkTitel.dat  "},
+    };
+    QString fehlend;
+    for (const auto& p : pflicht)
+        if (!existiertImVerzeichnis(dir, p.datei))
+            fehlend += QLatin1String(p.liste);
+    // 6.
+    if (!fehlend.isEmpty()) {
+        unsetCursor();
+        if (m_titel)
+            m_titel->close();
+        g.Sprache = 'E';
+        QApplication::beep();
+        ZeigeHinweis(QStringLiteral("Directory of VUVEDAZE.EXE\nwas not found correctly !\n\n( ") + dir +
+                         QStringLiteral(" )\n(  ") + fehlend + QStringLiteral(" )"),
+                     1, 1, 1, 0, 0, 'E');
+        beenden(1);
+        return;
+    }
+    // 7.
+    if (dir.size() > 68) {
+        g.Sprache = 'E';
+        QApplication::beep();
+        ZeigeHinweis(QStringLiteral("Path of VUVEDAZE.EXE\nis too long !\n\n( ") + dir +
+                         QStringLiteral(" )\nPlease choose a shorter Pathname."),
+                     1, 1, 1, 0, 0, 'E');
+        beenden(1);
+        return;
+    }
+    // 8.
+    if (!hatArial(m_schriften ? m_schriften() : QStringList())) {
+        unsetCursor();
+        if (m_titel)
+            m_titel->close();
+        g.Sprache = 'E';
+        ZeigeHinweis(QStringLiteral("The Windows-Font ARIAL was not found.\n\nPlease install this font."), 1, 1, 1, 0,
+                     0, 'E');
+    }
+    // 9. The title screen.
+    if (m_titel) {
+        m_titel->setzeTitelzeile(QStringLiteral("KWB-Zoriroda"));
+        m_titel->Startzeit = uhr().ticks();
+        m_titel->show();
+        m_titel->raise();
+    }
+    const qint64 titelStart = m_titel ? m_titel->Startzeit : uhr().ticks();
+    QApplication::processEvents();
+    // 10.-11.
+    setCursor(Qt::WaitCursor);
+    for (QFrame* p : m_logo)
+        p->show();
+    // 12. Numbers with ',' and '.' for the whole run; dates are written as dd.mm.yyyy by the helpers.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // 13.-14., 19.
+    g.setzeProgrammverzeichnis(dir);
+    // 15.-18. An unreadable header or event table ends the start-up with its message.
+    try {
+        {
+            Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
+            g.VeranstSatz = f->readAt<TVeranstaltungRecord>(0);
+        }
+        const QByteArray zeitraum = Veranstaltungszeitraum();
+        setzeZeilen(m_anzeige, {ausCp1252(g.VeranstSatz.Titelzeile1()), ausCp1252(zeitraum),
+                                ausCp1252(g.VeranstSatz.Titelzeile2())});
+    } catch (const IoFehler& e) {
+        // Nothing more can be offered; the exit button stays so that the program can be ended.
+        if (m_titel)
+            m_titel->close();
+        unsetCursor();
+        g.Sprache = 'E';
+        m_panelExit->show();
+        m_start = Start::Lesefehler;
+        ZeigeHinweis(e.text(), 1, 1, 1, 0, 0, 'E');
+        return;
+    }
+    // 20.
+    ScaliereAlleFormulare();
+    // 21. The title screen stays at least five seconds; the wait blocks.
+    for (qint64 vergangen = uhr().ticks() - titelStart; vergangen < 5000; vergangen = uhr().ticks() - titelStart)
+        uhr().schlafe(5000 - vergangen);
+    // 22.
+    if (m_titel)
+        m_titel->close();
+    // 23.
+    m_labelDeutsch->setText(QStringLiteral("Bitte klicken Sie auf die deutsche Fahne."));
+    m_labelEnglisch->setText(QStringLiteral("Please click on the Union Jack."));
+    m_labelFranzoesisch->setText(QStringLiteral("Cliquez sur la tricolore, s.v.p."));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_panelExit, m_panelDeutsch, m_panelEnglisch,
+                                                      m_panelFranzoesisch, m_labelDeutsch, m_labelEnglisch,
+                                                      m_labelFranzoesisch})
+        w->show();
+    // 24.
+    unsetCursor();
+    BildScalieren();
+    m_start = Start::Fertig;
+}
+
+void THauptbildschirm::BildScalieren() {
+    const int groesse = kuerze(schriftgroesse(m_anzeige));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_anzeige, m_labelDeutsch, m_labelEnglisch, m_labelFranzoesisch})
+        setzeSchriftgroesse(w, groesse);
+    const std::initializer_list<QWidget*> reihe = {
+        m_anzeige,           m_panelDeutsch,          m_labelDeutsch,       m_panelDeutsch->bild(),
+        m_panelEnglisch,     m_labelEnglisch,         m_panelEnglisch->bild(), m_panelFranzoesisch,
+        m_labelFranzoesisch, m_panelFranzoesisch->bild(), m_panelInfo,      m_panelInfo->bild(),
+        m_panelExit,         m_panelExit->bild(),     m_panelVerein,        m_panelVerein->bild(),
+        m_panelMeldungen,    m_panelMeldungen->bild(), m_panelStaffel,      m_panelStaffel->bild(),
+        m_panelKari,         m_panelKari->bild(),     m_panelVuvedaze,      m_panelVuvedaze->bild()};
+    for (QWidget* w : reihe)
+        skaliereGekuerzt(w);
+    for (QFrame* p : m_logo)
+        skaliereGekuerzt(p);
+}
+
+void THauptbildschirm::ScaliereAlleFormulare() {
+    if (m_about)
+        m_about->Scalieren();
+    for (const PermanenterDialog* d : {&m_verein, &m_vuvedaze, &m_versand})
+        if (d->dialog && d->Scalieren)
+            d->Scalieren();
+}
+
+void THauptbildschirm::flagge(BildSchalter* gewaehlt, char sprache) {
+    for (BildSchalter* b : {m_panelDeutsch, m_panelEnglisch, m_panelFranzoesisch})
+        b->setGesenkt(b == gewaehlt);
+    G().Sprache = sprache;
+    Sprachenwahl();
+}
+
+void THauptbildschirm::DeutschClick() { flagge(m_panelDeutsch, 'D'); }
+void THauptbildschirm::EnglischClick() { flagge(m_panelEnglisch, 'E'); }
+void THauptbildschirm::FranzoesischClick() { flagge(m_panelFranzoesisch, 'F'); }
+
+void THauptbildschirm::Sprachenwahl() {
+    const Global& g = G();
+    QApplication::processEvents();
+    for (QLabel* l : {m_labelDeutsch, m_labelEnglisch, m_labelFranzoesisch})
+        l->hide();
+    const char s = g.Sprache;
+    if (s == 'D' || s == 'E' || s == 'F') {
+        const QString name = s == 'D' ? QStringLiteral("Trans-D.HLP") : s == 'E' ? QStringLiteral("Trans-E.HLP")
+                                                                              : QStringLiteral("Trans-F.HLP");
+        setzeHilfedatei(verbinde(g.Programmverzeichnis, name));
+        m_panelVerein->bild()->setToolTip(tr3(" meldender Verein ", " Entering Club ", " association inscriptant "));
+        m_panelMeldungen->bild()->setToolTip(
+            tr3(" Eingabe von Einzel-Meldungen ", " Entering for individual events ", " Annonces particulières "));
+        m_panelStaffel->bild()->setToolTip(
+            tr3(" Eingabe von Staffel-Meldungen ", " Entering for relay-events ", " Annonces des relais "));
+        m_panelKari->bild()->setToolTip(tr3(" Kampfrichter ", " Officials ", " Arbitres "));
+        m_panelVuvedaze->bild()->setToolTip(tr3(" Meldedatei erstellen ", " Creating Entering-File ",
+                                                " construire le fichier des inscriptions "));
+    }
+    if (m_verein.SetzeSprache)
+        m_verein.SetzeSprache();
+    if (m_about)
+        m_about->SetzeSprache();
+    if (m_vuvedaze.SetzeSprache)
+        m_vuvedaze.SetzeSprache();
+    if (m_versand.SetzeSprache)
+        m_versand.SetzeSprache();
+    if (!mitFehlermeldung([this] { SetzeSchalter(); }))
+        return;
+    // The very first start: no club yet, so its dialog comes up by itself.
+    if (m_panelMeldungen->isHidden() && m_verein.dialog) {
+        zeigeModal(m_verein.dialog);
+        mitFehlermeldung([this] { SetzeSchalter(); });
+    }
+}
+
+void THauptbildschirm::SetzeSchalter() {
+    Global& g = G();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_anzeige, m_panelInfo, m_panelVerein})
+        w->show();
+    const QString& dir = g.Programmverzeichnis;
+    const QByteArray nullzeit = ZeitSpeicherform(Nullzeit());
+    if (!existiertImVerzeichnis(dir, QStringLiteral("EMeldung.Dat"))) {
+        TEinzelmeldungRecord& r = g.EinzelSatz;
+        r.setNummer(0);
+        r.setFamilienname(QByteArrayLiteral("???"));
+        r.setVorname(QByteArrayLiteral("???"));
+        r.setWkPassNr(QByteArray());
+        r.setJahrgang(QByteArrayLiteral("????"));
+        r.setGeschlecht('M');
+        for (int i = 0; i < AnzahlMeldungen; ++i) {
+            r.setWkIndex(i, 0);
+            r.setMeldezeit(i, nullzeit);
+        }
+        schreibeAtomar(verbinde(dir, QStringLiteral("EMeldung.Dat")), QByteArray(r.data(), r.Groesse));
+    }
+    if (!existiertImVerzeichnis(dir, QStringLiteral("SMeldung.Dat"))) {
+        TStaffelmeldungRecord& r = g.StaffelSatz;
+        r.setNummer(0);
+        r.setStaffelNr(1);
+        r.setAltersklasse(QByteArrayLiteral("????"));
+        r.setGeschlecht('M');
+        for (int i = 0; i < AnzahlMeldungen; ++i) {
+            r.setWkIndex(i, 0);
+            r.setMeldezeit(i, nullzeit);
+        }
+        schreibeAtomar(verbinde(dir, QStringLiteral("SMeldung.Dat")), QByteArray(r.data(), r.Groesse));
+    }
+    if (!existiertImVerzeichnis(dir, QStringLiteral("Bemerk.Dat"))) {
+        // The remarks memo's current lines; as designed it holds one empty line.
+        const QStringList zeilen = m_bemerkungen ? m_bemerkungen() : QStringList{QString()};
+        QByteArray text;
+        for (const QString& z : zeilen)
+            text += nachCp1252(z) + QByteArrayLiteral("\r\n");
+        schreibeAtomar(verbinde(dir, QStringLiteral("Bemerk.Dat")), text);
+    }
+    if (!existiertImVerzeichnis(dir, QStringLiteral("Kari.Dat"))) {
+        TKampfrichterRecord r;
+        r.setName(QByteArray(30, ' '));
+        schreibeAtomar(verbinde(dir, QStringLiteral("Kari.Dat")), QByteArray(r.data(), r.Groesse));
+    }
+    qint64 vereine = 0, einzel = 0, staffel = 0;
+    {
+        Geoeffnet v(g.VereinDatei, TVereinRecord::Groesse);
+        Geoeffnet e(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
+        Geoeffnet s(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
+        vereine = v->size();
+        einzel = e->size();
+        staffel = s->size();
+    }
+    for (BildSchalter* b : {m_panelMeldungen, m_panelStaffel, m_panelKari})
+        b->setVisible(vereine > 1);
+    m_panelVuvedaze->setVisible(einzel > 1 || staffel > 1);
+}
+
+void THauptbildschirm::zeigeModal(QDialog* d) {
+    if (d->isVisible())
+        d->hide();
+    d->exec();
+}
+
+void THauptbildschirm::meldungen(bool einzelmodus) {
+    if (!m_meldeFabrik)
+        return;
+    if (!mitFehlermeldung([&] {
+            std::unique_ptr<QDialog> d = m_meldeFabrik(einzelmodus);
+            if (d) {
+                d->hide();
+                d->exec();
+            }
+        }))
+        return;
+    mitFehlermeldung([this] { SetzeSchalter(); });
+}
+
+void THauptbildschirm::ImageVereinMouseDown() { m_panelVerein->druecke(); }
+void THauptbildschirm::ImageVereinMouseUp() {
+    m_panelVerein->loslassen();
+    if (!m_verein.dialog)
+        return;
+    zeigeModal(m_verein.dialog);
+    mitFehlermeldung([this] { SetzeSchalter(); });
+}
+
+void THauptbildschirm::ImageMeldungenMouseDown() { m_panelMeldungen->druecke(); }
+void THauptbildschirm::ImageMeldungenMouseUp() {
+    m_panelMeldungen->loslassen();
+    meldungen(true);
+}
+
+void THauptbildschirm::ImageStaffelMouseDown() { m_panelStaffel->druecke(); }
+void THauptbildschirm::ImageStaffelMouseUp() {
+    m_panelStaffel->loslassen();
+    meldungen(false);
+}
+
+void THauptbildschirm::ImageKariMouseDown() { m_panelKari->druecke(); }
+void THauptbildschirm::ImageKariMouseUp() {
+    m_panelKari->loslassen();
+    if (!m_kariFabrik)
+        return;
+    // The button states stay as they are.
+    mitFehlermeldung([this] {
+        std::unique_ptr<QDialog> d = m_kariFabrik();
+        if (d) {
+            d->hide();
+            d->exec();
+        }
+    });
+}
+
+void THauptbildschirm::ImageVuvedazeMouseDown() { m_panelVuvedaze->druecke(); }
+void THauptbildschirm::ImageVuvedazeMouseUp() {
+    m_panelVuvedaze->loslassen();
+    if (m_vuvedaze.dialog)
+        zeigeModal(m_vuvedaze.dialog);
+}
+
+void THauptbildschirm::ImageInfoMouseDown() { m_panelInfo->druecke(); }
+void THauptbildschirm::ImageInfoMouseUp() {
+    m_panelInfo->loslassen();
+    if (m_about)
+        m_about->exec();
+}
+
+void THauptbildschirm::ImageExitMouseDown() { m_panelExit->druecke(); }
+void THauptbildschirm::ImageExitMouseUp() {
+    m_panelExit->loslassen();
+    close();
+}
+
+} // namespace zr
