@@ -1,0 +1,431 @@
+#include "core/transfer/Meldedatei.h"
+#include "core/entries/MeldungRecords.h"
+#include "core/entries/WkTitelRecord.h"
+#include "core/entries/Zeit.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/main/RecordFile.h"
+#include "core/main/Texte.h"
+#include "core/main/Win1252.h"
+#include "core/officials/KariRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <vector>
+
+namespace zr {
+namespace {
+
+constexpr int StueckLaenge = 255; // one piece of a line never holds more
+
+QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+// Collects the file in memory and hands it to the disk in large blocks.
+class Dsv {
+public:
+    explicit Dsv(const QString& pfad) : m_file(pfad) {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            fehler(tr3("Anlegen fehlgeschlagen", "creating it failed", "la création a échoué", "creating it failed"));
+        m_puffer.reserve(Block * 2);
+    }
+    void text(const QByteArray& stueck) {
+        m_puffer += stueck.left(StueckLaenge);
+        if (m_puffer.size() >= Block)
+            leere();
+    }
+    void zeile(const QByteArray& stueck) {
+        text(stueck);
+        endeZeile();
+    }
+    void endeZeile() { m_puffer += "\r\n"; }
+    void schliesse() {
+        leere();
+        if (!m_file.flush())
+            fehler(tr3("Schreiben fehlgeschlagen", "writing failed", "l'écriture a échoué", "writing failed"));
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError)
+            fehler(tr3("Schließen fehlgeschlagen", "closing failed", "la fermeture a échoué", "closing failed"));
+    }
+
+private:
+    static constexpr qsizetype Block = 1 << 16;
+    void leere() {
+        if (m_file.write(m_puffer) != m_puffer.size())
+            fehler(tr3("Schreiben fehlgeschlagen", "writing failed", "l'écriture a échoué", "writing failed"));
+        m_puffer.clear();
+    }
+    [[noreturn]] void fehler(const QString& was) {
+        throw IoFehler(tr3("Datei \"%1\": %2 (%3).", "File \"%1\": %2 (%3).", "Fichier \"%1\" : %2 (%3).",
+                           "File \"%1\": %2 (%3).")
+                           .arg(native(m_file.fileName()), was, m_file.errorString()));
+    }
+    QFile m_file;
+    QByteArray m_puffer;
+};
+
+QByteArray trim(const QByteArray& s) { return EntferneLeerzeichen(s); }
+QByteArray zahl(int n) { return QByteArray::number(n); }
+
+// Delphi's UpCase: only a..z change.
+char gross(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+QByteArray schwimmart(const QByteArray& titel) {
+    static const QByteArray ruecken = cp("Rücken");
+    if (titel.contains("Freistil"))
+        return "F ";
+    if (titel.contains("Brust"))
+        return "B ";
+    if (titel.contains(ruecken))
+        return "R ";
+    if (titel.contains("Schmetterling"))
+        return "S ";
+    if (titel.contains("Lagen"))
+        return "L ";
+    return "X ";
+}
+
+QByteArray geschlechtswort(char g) {
+    static const QByteArray maennlich = cp("männlich *)");
+    switch (g) {
+    case 'M': return maennlich;
+    case 'W': return "weiblich *)";
+    case 'X': return "mixed *)";
+    default: return {};
+    }
+}
+
+// The event table in memory; an index beyond it is read from the open file, which raises
+// the error naming the file and the record.
+class Wettkaempfe {
+public:
+    explicit Wettkaempfe(RecordFile& f) : m_f(f) {
+        const qint64 n = f.size();
+        m_satz.resize(size_t(std::max<qint64>(n, 1)));
+        if (n > 1) {
+            f.seek(1);
+            for (qint64 i = 1; i < n; ++i)
+                f.read(m_satz[size_t(i)]);
+        }
+    }
+    qint64 anzahl() const { return qint64(m_satz.size()); } // records, record 0 included
+    const TWkTitelRecord& operator[](qint64 i) {
+        if (i >= 1 && i < anzahl())
+            return m_satz[size_t(i)];
+        m_reserve = m_f.readAt<TWkTitelRecord>(i); // raises beyond the end
+        return m_reserve;
+    }
+
+private:
+    RecordFile& m_f;
+    std::vector<TWkTitelRecord> m_satz;
+    TWkTitelRecord m_reserve;
+};
+
+QByteArray anzeigeZeit(const QByteArray& meldezeit, bool mitStunden) {
+    QByteArray t = ZeitAnzeigeform(meldezeit);
+    if (mitStunden && t.size() >= 3)
+        t[2] = 'h';
+    return t;
+}
+
+template <class R>
+void schreibeStarts(Dsv& d, const R& satz, Wettkaempfe& wk, bool mitStunden) {
+    d.text("STARTS:");
+    for (int i = 0; i < AnzahlMeldungen; ++i) {
+        const qint16 idx = satz.WkIndex(i);
+        if (idx <= 0)
+            continue;
+        const TWkTitelRecord& w = wk[idx];
+        d.text(w.WkNr().left(10).rightJustified(4, ' ') + "; " + anzeigeZeit(satz.Meldezeit(i), mitStunden) + ";");
+    }
+    d.endeZeile();
+}
+
+QByteArray passfeld(const QByteArray& wkPassNr, const QByteArray& id) {
+    QByteArray p = trim(wkPassNr).left(25);
+    if (id == "9999")
+        p = "999999";
+    else if (id == "0000")
+        p = "000000";
+    p = trim(p);
+    if (p.isEmpty())
+        p = "000000";
+    return p.rightJustified(15, ' ');
+}
+
+QByteArray teamziffer(quint8 staffelNr) {
+    const char c = trim(zahl(staffelNr)).at(0);
+    return QByteArray(1, c >= '1' && c <= '9' ? c : '1');
+}
+
+// --- the check of the club's texts -----------------------------------------------------
+
+class Pruefer {
+public:
+    Pruefer(const RecordFile& f, qint64 satz) : m_datei(native(f.path())), m_satz(satz) {}
+    void feld(const char* name, const QByteArray& text) const {
+        for (char c : text) {
+            if (c == ';' || c == '\r' || c == '\n')
+                melde(name, text, c);
+        }
+    }
+
+private:
+    [[noreturn]] void melde(const char* name, const QByteArray& text, char c) const {
+        const QString zeichen = c == ';' ? tr3("ein Semikolon (;)", "a semicolon (;)", "un point-virgule (;)",
+                                               "a semicolon (;)")
+                                         : tr3("einen Zeilenumbruch", "a line break", "un saut de ligne",
+                                               "a line break");
+        QString zeigbar = ausCp1252(text);
+        zeigbar.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        throw IoFehler(
+            tr3("Datei \"%1\", Satz %2, Feld %3: der Text \"%4\" enthält %5, das die Meldedatei nicht darstellen "
+                "kann. Bitte korrigieren Sie die Angabe; es wurde nichts geschrieben.",
+                "File \"%1\", record %2, field %3: the text \"%4\" holds %5, which the entry file cannot carry. "
+                "Please correct it; nothing has been written.",
+                "Fichier \"%1\", enregistrement %2, champ %3 : le texte \"%4\" contient %5, que le fichier des "
+                "inscriptions ne peut pas porter. Veuillez le corriger ; rien n'a été écrit.",
+                "File \"%1\", record %2, field %3: the text \"%4\" holds %5, which the entry file cannot carry. "
+                "Please correct it; nothing has been written.")
+                .arg(m_datei)
+                .arg(m_satz)
+                .arg(QString::fromLatin1(name), zeigbar.left(60), zeichen));
+    }
+    QString m_datei;
+    qint64 m_satz;
+};
+
+template <class R>
+void pruefeZeiten(const Pruefer& p, const R& satz, bool mitStunden) {
+    for (int i = 0; i < AnzahlMeldungen; ++i)
+        if (satz.WkIndex(i) > 0)
+            p.feld("Meldezeit", anzeigeZeit(satz.Meldezeit(i), mitStunden));
+}
+
+} // namespace
+
+QByteArray Kommentarzeile(int art) {
+    switch (art) {
+    case 1:
+    case 4: return "(* " + QByteArray(50, '-') + " *)";
+    case 2: return "(*  KWB-SCHWIMM" + QByteArray(23, ' ') + "Version " ZR_VERSION_TEXT "  *)";
+    case 3: return "(*  " + QByteArray(ZR_WEB_ADDRESS).leftJustified(50, ' ') + "*)";
+    case 6: return "(*  Zoriroda-Modul" + QByteArray(36, ' ') + "*)";
+    default: return {};
+    }
+}
+
+void PruefeVereinstexte() {
+    Global& g = G();
+    const bool mitStunden = g.VeranstSatz.ZeitenMitStunden();
+    QByteArray id;
+    {
+        Geoeffnet f(g.VereinDatei, TVereinRecord::Groesse);
+        const auto v = f->readAt<TVereinRecord>(1);
+        const Pruefer p(*f, 1);
+        p.feld("Vereinsname", v.Vereinsname());
+        p.feld("Verband", v.Verband());
+        p.feld("ID", v.ID());
+        p.feld("Partner", v.Partner());
+        p.feld("Strasse", v.Strasse());
+        p.feld("PLZ", v.PLZ());
+        p.feld("Ort", v.Ort());
+        p.feld("Land", v.Land());
+        p.feld("Telefon", v.Telefon());
+        p.feld("Fax", v.Fax());
+        p.feld("eMail", v.eMail());
+        id = v.ID();
+    }
+    {
+        Geoeffnet f(g.KariDatei, TKampfrichterRecord::Groesse);
+        const qint64 n = f->size();
+        for (qint64 r = 1; r < n; ++r)
+            Pruefer(*f, r).feld("Name", f->readAt<TKampfrichterRecord>(r).Name());
+    }
+    {
+        Geoeffnet f(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
+        const qint64 n = f->size();
+        for (qint64 r = 1; r < n; ++r) {
+            const auto s = f->readAt<TEinzelmeldungRecord>(r);
+            if (s.Familienname() == "???")
+                continue;
+            const Pruefer p(*f, r);
+            p.feld("Familienname", s.Familienname());
+            p.feld("Vorname", s.Vorname());
+            if (id != "9999" && id != "0000")
+                p.feld("WkPassNr", s.WkPassNr());
+            p.feld("Jahrgang", s.Jahrgang());
+            p.feld("Geschlecht", QByteArray(1, s.Geschlecht()));
+            pruefeZeiten(p, s, mitStunden);
+        }
+    }
+    {
+        Geoeffnet f(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
+        const qint64 n = f->size();
+        for (qint64 r = 1; r < n; ++r) {
+            const auto s = f->readAt<TStaffelmeldungRecord>(r);
+            if (s.Altersklasse() == "????")
+                continue;
+            const Pruefer p(*f, r);
+            p.feld("Altersklasse", s.Altersklasse());
+            pruefeZeiten(p, s, mitStunden);
+        }
+    }
+}
+
+QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
+    Global& g = G();
+    QStringList hinweise;
+    {
+        Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
+        g.VeranstSatz = f->readAt<TVeranstaltungRecord>(0);
+    }
+    PruefeVereinstexte();
+    const bool mitStunden = g.VeranstSatz.ZeitenMitStunden();
+
+    Dsv d(pfad);
+    for (int art : {1, 2, 3, 1, 6, 4, 5})
+        d.zeile(Kommentarzeile(art));
+    d.zeile("VEREINSMELDELISTE:");
+
+    // The competition: header, sections, events.
+    d.zeile("FORMAT: 5;");
+    {
+        QByteArray s = ("VERANSTALTUNG: " + g.VeranstSatz.Titelzeile1()).left(85);
+        s = (s + "; " + g.VeranstSatz.Titelzeile2()).left(112);
+        d.zeile(s + ";");
+    }
+    Geoeffnet wkDatei(g.WkTitelDatei, TWkTitelRecord::Groesse);
+    Wettkaempfe wk(*wkDatei);
+    int abschnitt = 0;
+    for (qint64 i = 1; i < wk.anzahl(); ++i) {
+        const TWkTitelRecord& w = wk[i];
+        if (w.Abschnitt() != abschnitt) {
+            abschnitt = w.Abschnitt();
+            d.zeile("ABSCHNITT: " + zahl(abschnitt).rightJustified(2, ' ') + "; " + w.Datum() + "; 00:00;");
+        }
+    }
+    for (qint64 i = 1; i < wk.anzahl(); ++i) {
+        const TWkTitelRecord& w = wk[i];
+        if (w.NichtMeldbar())
+            continue;
+        const QByteArray titel = w.TitelD();
+        d.text("WETTKAMPF: " + trim(w.WkNr()).rightJustified(4, ' ') + "; ");
+        d.text(zahl(w.Abschnitt()) + "; ");
+        const qsizetype m = titel.indexOf(" m ");
+        const QByteArray strecke = m < 0 ? QByteArray() : trim(titel.left(m));
+        const char geschlecht = gross(w.WkGeschlecht());
+        d.text((strecke + ' ' + schwimmart(titel)).rightJustified(10, ' ') + geschlecht + "; (* " + trim(titel) +
+               ", ");
+        const QByteArray wort = geschlechtswort(geschlecht);
+        if (!wort.isEmpty()) {
+            d.zeile(wort);
+        } else {
+            // Without a known gender the comment is still closed, so that the next line stays a line.
+            d.zeile("*)");
+            hinweise << tr3("Wettkampf %1 (Satz %2 in \"%3\"): das Geschlecht \"%4\" ist weder M, W noch X; die "
+                            "Zeile WETTKAMPF nennt kein Geschlecht.",
+                            "Event %1 (record %2 in \"%3\"): the gender \"%4\" is none of M, W, X; its WETTKAMPF "
+                            "line names no gender.",
+                            "Épreuve %1 (enregistrement %2 de \"%3\") : le sexe \"%4\" n'est ni M, ni W, ni X ; sa "
+                            "ligne WETTKAMPF ne nomme aucun sexe.",
+                            "Event %1 (record %2 in \"%3\"): the gender \"%4\" is none of M, W, X; its WETTKAMPF "
+                            "line names no gender.")
+                            .arg(ausCp1252(trim(w.WkNr())))
+                            .arg(i)
+                            .arg(native(g.WkTitelDatei.path()), ausCp1252(QByteArray(1, w.WkGeschlecht())));
+        }
+    }
+
+    // The entering club and its contact.
+    {
+        Geoeffnet f(g.VereinDatei, TVereinRecord::Groesse);
+        g.VereinSatz = f->readAt<TVereinRecord>(1);
+    }
+    const TVereinRecord& v = g.VereinSatz;
+    d.text("VEREIN: " + trim(v.Vereinsname()) + "; " + "VNKENNZAHL: " + trim(v.ID()) + "; ");
+    const QByteArray verband = v.Verband();
+    if (verband.startsWith('#')) {
+        const QByteArray ziffern = verband.mid(1, 2);
+        bool ok = !ziffern.isEmpty();
+        for (char c : ziffern)
+            ok = ok && c >= '0' && c <= '9';
+        if (!ok)
+            throw IoFehler(tr3("Datei \"%1\", Satz 1, Feld Verband: \"%2\" ist keine Verbandsnummer.",
+                               "File \"%1\", record 1, field Verband: \"%2\" is no federation number.",
+                               "Fichier \"%1\", enregistrement 1, champ Verband : \"%2\" n'est pas un numéro de "
+                               "fédération.",
+                               "File \"%1\", record 1, field Verband: \"%2\" is no federation number.")
+                               .arg(native(g.VereinDatei.path()), ausCp1252(verband)));
+        d.zeile("LSV: " + zahl(ziffern.toInt() + 1) + "; NATION: GER;");
+    } else {
+        d.zeile(("LSV: 00; NATION: " + verband).left(20) + ";");
+    }
+    d.zeile("ANSPRECHPARTNER: " + trim(v.Partner()) + "; " + trim(v.Strasse()) + "; " + trim(v.PLZ()) + "; " +
+            trim(v.Ort()) + "; " + trim(v.Land()) + "; " + trim(v.Telefon()) + ";" + trim(v.Fax()) + "; " +
+            trim(v.eMail()) + ";");
+
+    // Officials.
+    {
+        Geoeffnet f(g.KariDatei, TKampfrichterRecord::Groesse);
+        const qint64 n = f->size();
+        if (n > 1)
+            f->seek(1);
+        for (qint64 r = 1; r < n; ++r) {
+            TKampfrichterRecord k;
+            f->read(k);
+            d.text("KARIMELDUNG: " + trim(k.Name()).leftJustified(30, ' ', true) + "; " + zahl(k.Gruppe()) +
+                   "; ABSCHNITTE:");
+            for (int s = 1; s <= 255; ++s)
+                if (k.Einsatz(s))
+                    d.text(" " + zahl(s) + ";");
+            d.endeZeile();
+            ++lauf.AnzahlKampfrichter;
+        }
+    }
+
+    // Swimmers.
+    const QByteArray id = v.ID();
+    {
+        Geoeffnet f(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
+        const qint64 n = f->size();
+        if (n > 1)
+            f->seek(1);
+        for (qint64 r = 1; r < n; ++r) {
+            f->read(g.EinzelSatz);
+            const TEinzelmeldungRecord& s = g.EinzelSatz;
+            if (s.Familienname() == "???")
+                continue;
+            const QByteArray name = (trim(s.Familienname()) + ", " + trim(s.Vorname())).leftJustified(40, ' ');
+            d.zeile("PNMELDUNG: " + name + ";" + passfeld(s.WkPassNr(), id) + "; " + s.Geschlecht() + "; " +
+                    s.Jahrgang() + "; ;");
+            schreibeStarts(d, s, wk, mitStunden);
+            ++lauf.AnzahlSchwimmerStaffeln;
+        }
+    }
+
+    // Relay teams.
+    {
+        Geoeffnet f(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
+        const qint64 n = f->size();
+        if (n > 1)
+            f->seek(1);
+        for (qint64 r = 1; r < n; ++r) {
+            f->read(g.StaffelSatz);
+            const TStaffelmeldungRecord& s = g.StaffelSatz;
+            if (s.Altersklasse() == "????")
+                continue;
+            d.zeile("STMELDUNG: " + teamziffer(s.StaffelNr()) + "; " + trim(s.Altersklasse()) + ";");
+            schreibeStarts(d, s, wk, mitStunden);
+            ++lauf.AnzahlSchwimmerStaffeln;
+        }
+    }
+    if (wk.anzahl() > 1)
+        g.WkTitelSatz = wk[wk.anzahl() - 1];
+
+    d.zeile("DATEIENDE");
+    d.schliesse();
+    return hinweise;
+}
+
+} // namespace zr

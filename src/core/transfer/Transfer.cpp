@@ -1,0 +1,126 @@
+#include "core/transfer/Transfer.h"
+#include "core/documents/RtfMeldebogen.h"
+#include "core/documents/RtfMeldeliste.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/main/Pfade.h"
+#include "core/main/Texte.h"
+#include "core/main/Win1252.h"
+#include "core/transfer/Ausgabenamen.h"
+#include "core/transfer/Bemerkungen.h"
+#include "core/transfer/Meldedatei.h"
+#include "core/transfer/Meldegeld.h"
+#include "core/transfer/Packen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zr {
+namespace {
+
+QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+void stelleVerzeichnisSicher(const QString& dir) {
+    const QFileInfo fi(dir);
+    if (fi.isDir())
+        return;
+    if (fi.exists() || !QDir().mkpath(dir))
+        throw IoFehler(tr3("Verzeichnis \"%1\": Anlegen fehlgeschlagen.", "Directory \"%1\": creating it failed.",
+                           "Répertoire \"%1\" : la création a échoué.", "Directory \"%1\": creating it failed.")
+                           .arg(native(dir)));
+}
+
+// A file that is not there is not an error; one that stays is.
+void entferne(const QString& pfad) {
+    QFile f(pfad);
+    if (!f.exists())
+        return;
+    if (!f.remove())
+        throw IoFehler(tr3("Datei \"%1\": Löschen fehlgeschlagen (%2).", "File \"%1\": deleting it failed (%2).",
+                           "Fichier \"%1\" : la suppression a échoué (%2).", "File \"%1\": deleting it failed (%2).")
+                           .arg(native(pfad), f.errorString()));
+}
+
+void lesePufferEin() {
+    Global& g = G();
+    {
+        Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
+        g.VeranstSatz = f->readAt<TVeranstaltungRecord>(0);
+    }
+    {
+        Geoeffnet f(g.WkTitelDatei, TWkTitelRecord::Groesse);
+        g.WkTitelSatz = f->readAt<TWkTitelRecord>(f->size() - 1);
+    }
+    {
+        Geoeffnet f(g.VereinDatei, TVereinRecord::Groesse);
+        if (f->size() < 2)
+            throw IoFehler(tr3("Datei \"%1\": es ist noch kein meldender Verein erfasst (Satz 1 fehlt).",
+                               "File \"%1\": no entering club has been recorded yet (record 1 is missing).",
+                               "Fichier \"%1\" : aucune association inscriptante n'est encore saisie "
+                               "(l'enregistrement 1 manque).",
+                               "File \"%1\": no entering club has been recorded yet (record 1 is missing).")
+                               .arg(native(f->path())));
+        g.VereinSatz = f->readAt<TVereinRecord>(1);
+    }
+}
+
+} // namespace
+
+void BereiteLaufVor(TLaufDaten& lauf) {
+    lauf.Bemerkungen = LeseBemerkungen();
+    lauf.AnzahlKampfrichter = 0;
+    lauf.AnzahlSchwimmerStaffeln = 0;
+    BerechneMeldegeld(lauf);
+    lauf.Versicherungen.clear();
+    for (const QString& t : VersicherungsTexte(G().Sprache))
+        lauf.Versicherungen << nachCp1252(t);
+}
+
+TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf) {
+    TransferErgebnis erg;
+
+    // Read and check everything the entry file takes from the club before writing anything.
+    lesePufferEin();
+    PruefeVereinstexte();
+
+    const QString exportDir = verbinde(G().Programmverzeichnis, QStringLiteral("Export"));
+    stelleVerzeichnisSicher(loeseAuf(exportDir));
+    BildeDateiname(lauf);
+    const QString dir = ExportVerzeichnis();
+    erg.archiv = ArchivPfad(lauf);
+    entferne(erg.archiv);
+
+    const QString bogenRoh = verbinde(dir, QStringLiteral("MeldeBog.rtf"));
+    SchreibeRtfMeldebogen(lauf, lauf.Namensteil, bogenRoh);
+
+    // The counters belong to this run: a repeated run after a failed one starts from 0 again.
+    lauf.AnzahlKampfrichter = 0;
+    lauf.AnzahlSchwimmerStaffeln = 0;
+    const QString dsv = MeldedateiPfad(lauf);
+    erg.hinweise = SchreibeMeldedatei(lauf, dsv);
+
+    SchreibeRtfMeldeliste(lauf, dir);
+
+    QStringList dateien{dsv};
+    const QString bogen = verbinde(dir, MeldebogenName(lauf));
+    ersetzeDatei(bogenRoh, bogen);
+    dateien << bogen;
+    for (int s = 1; s <= lauf.ListenSeiten; ++s) {
+        const QString seite = verbinde(dir, ListenseiteName(lauf, s));
+        ersetzeDatei(verbinde(dir, RtfListenseiteName(s)), seite);
+        dateien << seite;
+    }
+
+    Packe(erg.archiv, dateien);
+    for (const QString& d : dateien)
+        erg.eintraege << QFileInfo(d).fileName();
+
+    for (const QString& d : dateien)
+        entferne(d);
+
+    SpeichereBemerkungen(lauf.Bemerkungen);
+    return erg;
+}
+
+} // namespace zr

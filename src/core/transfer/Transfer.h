@@ -1,0 +1,30 @@
+// One transfer: the entry file, the entry form and list, the archive, the remarks.
+#pragma once
+#include "core/transfer/LaufDaten.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zr {
+
+// What the transfer dialog's activation prepares: the remarks from Bemerk.Dat, the two
+// counters of the entry file set to 0, the starts and fees, the declaration texts of the
+// current language. Raises IoFehler naming the file that failed.
+void BereiteLaufVor(TLaufDaten& lauf);
+
+struct TransferErgebnis {
+    QString archiv;         // full path of the archive
+    QStringList eintraege;  // entry names in the archive, in order
+    QStringList hinweise;   // notes about organiser data written in a reduced form
+};
+
+// The transfer after the user's confirmation, without printing: Export directory, the
+// header, the last event and the club, Dateiname, the RTF form, the entry file, the RTF
+// list pages, the renames, the archive, the removal of the unpacked files and the remarks
+// (lauf.Bemerkungen) saved to Bemerk.Dat. Every failure raises IoFehler naming the file and
+// stops the run there; files written so far stay. A club text holding ';' stops it before
+// anything is written. When packing fails the unpacked files are kept.
+// Of the club's data files only Bemerk.Dat is written.
+TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf);
+
+} // namespace zr
