@@ -10,6 +10,7 @@ const BefehlEintrag kBefehle[] = {
     {"competition", "competition create --from FILE.json DIR", befehlCompetition},
     {"show", "show DIR [--json]", befehlShow},
     {"send", "send DIR [--archive FILE] [--host H] [--port P] [--security starttls|smtps|none] [--user U]", befehlSend},
+    {"transfer", "transfer DIR --language D|E|F --declare", befehlTransfer},
 };
 
 void usage(QTextStream& s) {

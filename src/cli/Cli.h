@@ -23,6 +23,7 @@ struct BefehlEintrag {
 int befehlCompetition(const QStringList& args, Ausgabe& io);
 int befehlShow(const QStringList& args, Ausgabe& io);
 int befehlSend(const QStringList& args, Ausgabe& io);
+int befehlTransfer(const QStringList& args, Ausgabe& io);
 
 // Runs one command line (without the program name).
 int run(const QStringList& args, Ausgabe& io);
