@@ -1,0 +1,123 @@
+// Speed of the entry dialog's file work: sorted rewrite, save with its duplicate scan,
+// and one eligibility rebuild.
+#include "core/entries/Eignung.h"
+#include "core/entries/Meldungen.h"
+#include "core/main/Global.h"
+#include "core/main/Hinweis.h"
+#include "core/main/RecordFile.h"
+#include "core/main/Win1252.h"
+#include "support/TestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+
+#include <random>
+#include <vector>
+
+using namespace zr;
+
+namespace {
+
+constexpr int Schwimmer = 5000;
+constexpr int Wettkaempfe = 500;
+
+template <class R> void schreibe(const QString& path, const std::vector<R>& saetze) {
+    RecordFile f;
+    f.bind(path);
+    f.create(R::Groesse);
+    for (const R& r : saetze)
+        f.write(r);
+    f.close();
+}
+
+// An event table: numbers 1..n, men's, women's and open events, year limits.
+void schreibeWettkaempfe(const QString& dir) {
+    std::vector<TWkTitelRecord> saetze(Wettkaempfe + 1);
+    for (int i = 1; i <= Wettkaempfe; ++i) {
+        TWkTitelRecord& r = saetze[size_t(i)];
+        r.setWkNr(QByteArray::number(i));
+        r.setWkGeschlecht("MWX"[i % 3]);
+        r.setJahrgangVon(i % 4 == 0 ? cp("u.ä.") : QByteArray::number(1980 + i % 20));
+        r.setJahrgangBis(i % 5 == 0 ? cp("u.j.") : QByteArray::number(2000 + i % 10));
+        r.setTitelD("100m Freistil");
+        for (int k = 0; k < 20; ++k)
+            r.setAltersklasse(k, QByteArray(16, '#'));
+    }
+    schreibe(QDir(dir).filePath(QStringLiteral("WkTitel.dat")), saetze);
+}
+
+// 5,000 swimmers in random order with names from a small stock, umlauts included.
+QByteArray schreibeSchwimmer(const QString& dir) {
+    static const char* const namen[] = {"Müller", "Meier", "Meierhof", "Schmidt", "Öztürk", "Weiß", "Abel",
+                                        "Zander", "Bäcker", "Ćosić", "Lefèvre", "Nguyen", "Strauß", "Berg"};
+    static const char* const vornamen[] = {"Anna", "Jörg", "Zoe", "Hans", "Élodie", "Ute", "von#Karl", "Lena"};
+    std::mt19937 zufall(42);
+    std::vector<TEinzelmeldungRecord> saetze(Schwimmer + 1, PlatzhalterEinzel());
+    for (int i = 1; i <= Schwimmer; ++i) {
+        TEinzelmeldungRecord& r = saetze[size_t(i)];
+        r.setNummer(qint16(i % 50 == 0 ? -1 : i)); // a deleted place now and then
+        r.setFamilienname(cp(namen[zufall() % std::size(namen)]) + QByteArray::number(int(zufall() % 100)));
+        r.setVorname(cp(vornamen[zufall() % std::size(vornamen)]));
+        r.setJahrgang(QByteArray::number(1980 + int(zufall() % 30)));
+        r.setGeschlecht(zufall() % 2 ? 'M' : 'W');
+        for (int k = 0; k < 5; ++k)
+            r.setWkIndex(k, qint16(1 + zufall() % Wettkaempfe));
+    }
+    const QString pfad = QDir(dir).filePath(QStringLiteral("EMeldung.Dat"));
+    schreibe(pfad, saetze);
+    return test::readAll(pfad);
+}
+
+struct Programm {
+    Programm() : dir(test::tempDir()) {
+        test::bindeProgramm(dir->path(), 'D');
+        schreibeWettkaempfe(dir->path());
+        datei = schreibeSchwimmer(dir->path());
+    }
+    ~Programm() { G().zuruecksetzen(); }
+    std::unique_ptr<QTemporaryDir> dir;
+    QByteArray datei;
+};
+
+void BM_SortiereEinzelmeldungen(benchmark::State& state) {
+    Programm p;
+    const QString pfad = QDir(p.dir->path()).filePath(QStringLiteral("EMeldung.Dat"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::writeAll(pfad, p.datei);
+        state.ResumeTiming();
+        SortiereEinzelmeldungen();
+    }
+}
+BENCHMARK(BM_SortiereEinzelmeldungen)->Unit(benchmark::kMillisecond);
+
+// A changed swimmer saved after the question: one read, the scan over all records, one write.
+void BM_DatensatzSpeichernEinzel(benchmark::State& state) {
+    Programm p;
+    setzeHinweisHandler([](const QString&, quint8, quint8, quint8, quint8, quint8, char) { return int(ErgebnisYes); });
+    TEinzelmeldungRecord satz = LadeEinzelmeldung(Schwimmer / 2 + 1);
+    int n = 0;
+    for (auto _ : state) {
+        satz.setWkPassNr(QByteArray::number(++n));
+        benchmark::DoNotOptimize(DatensatzSpeichernEinzel(satz, true));
+    }
+    setzeHinweisHandler({});
+}
+BENCHMARK(BM_DatensatzSpeichernEinzel)->Unit(benchmark::kMillisecond);
+
+// 500 events, a swimmer with twenty entries: offered list, rows re-marked, duplicate hint.
+void BM_SetzeScrollBox(benchmark::State& state) {
+    Programm p;
+    setzeHinweisHandler([](const QString&, quint8, quint8, quint8, quint8, quint8, char) { return int(ErgebnisOK); });
+    WkIndizes slots{};
+    for (int k = 0; k < AnzahlMeldungen; ++k)
+        slots[size_t(k)] = qint16(3 + 24 * k);
+    const EignungsFelder felder{true, "1995", 0, {}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SetzeScrollBox(felder, slots));
+    setzeHinweisHandler({});
+}
+BENCHMARK(BM_SetzeScrollBox)->Unit(benchmark::kMillisecond);
+
+} // namespace
