@@ -506,6 +506,27 @@ TEST(Sortierung, Collation) {
     }
 }
 
+// Every Windows-1252 character has a place: blanks and signs, then digits, then letters.
+TEST(Sortierung, EveryCharacterHasAPlace) {
+    for (int c = 0; c < 256; ++c) {
+        const QByteArray k = Sortierschluessel(QByteArray(1, char(c)));
+        const qsizetype trenner = k.indexOf('\0');
+        ASSERT_GE(trenner, 1) << c;
+        ASSERT_LE(trenner, 2) << c;
+        const QChar zeichen = ausCp1252(QByteArray(1, char(c))).at(0);
+        const bool buchstabe = zeichen.isLetter() && zeichen.category() != QChar::Letter_Modifier;
+        const bool ziffer = c >= '0' && c <= '9';
+        const int r9 = VergleicheText(QByteArray(1, char(c)), "9");
+        const int r0 = VergleicheText(QByteArray(1, char(c)), "0");
+        if (ziffer)
+            continue;
+        if (buchstabe && c != 0xAA && c != 0xBA && c != 0xB5) // ª, º and µ count as signs, like ˆ
+            EXPECT_GT(r9, 0) << c;
+        else
+            EXPECT_LT(r0, 0) << c;
+    }
+}
+
 TEST_F(MeldungenTest, SortedRewriteOfSwimmers) {
     // Record 0 with junk after its strings: it must come through byte for byte.
     std::vector<TEinzelmeldungRecord> saetze(1);
