@@ -120,4 +120,21 @@ void BM_SetzeScrollBox(benchmark::State& state) {
 }
 BENCHMARK(BM_SetzeScrollBox)->Unit(benchmark::kMillisecond);
 
+// The record built from twenty filled rows: every choice looked up in the event table.
+void BM_SetzeDatenRecordEinzel(benchmark::State& state) {
+    Programm p;
+    EinzelFelder f;
+    f.familienname = "Berg";
+    f.vorname = "Hans";
+    f.jahrgang = "1995";
+    for (int k = 0; k < AnzahlMeldungen; ++k)
+        f.zeilen[size_t(k)] = {QByteArray::number(Wettkaempfe - 7 * k).rightJustified(4, ' '), " 1:05,37"};
+    TEinzelmeldungRecord satz = PlatzhalterEinzel();
+    for (auto _ : state) {
+        SetzeDatenRecordEinzel(f, satz);
+        benchmark::DoNotOptimize(satz);
+    }
+}
+BENCHMARK(BM_SetzeDatenRecordEinzel)->Unit(benchmark::kMillisecond);
+
 } // namespace
