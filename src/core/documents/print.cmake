@@ -7,5 +7,6 @@ add_library(zcore_print STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DruckMeldebogen.h ${CMAKE_CURRENT_LIST_DIR}/DruckMeldebogen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DruckMeldeliste.h ${CMAKE_CURRENT_LIST_DIR}/DruckMeldeliste.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DruckKopien.h ${CMAKE_CURRENT_LIST_DIR}/DruckKopien.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DruckZiel.h ${CMAKE_CURRENT_LIST_DIR}/DruckZiel.cpp
 )
 target_link_libraries(zcore_print PUBLIC zr_policy zcore_main zcore_entries zcore_club Qt6::Core)

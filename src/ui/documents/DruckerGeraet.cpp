@@ -1,0 +1,37 @@
+#include "ui/documents/DruckerGeraet.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPrinter>
+
+namespace zr {
+
+DruckerGeraet::DruckerGeraet(QPrinter& drucker, QString pdfMuster) : m_drucker(drucker), m_muster(std::move(pdfMuster)) {}
+
+DruckerGeraet::~DruckerGeraet() { brecheDokumentAb(); }
+
+void DruckerGeraet::verarbeiteNachrichten() { QCoreApplication::processEvents(); }
+
+QPagedPaintDevice* DruckerGeraet::oeffneAuftrag(const QString& titel, QString& fehler) {
+    if (!m_drucker.isValid()) {
+        fehler = m_drucker.printerName();
+        return nullptr;
+    }
+    m_drucker.setDocName(titel);
+    if (!m_muster.isEmpty() && m_drucker.outputFormat() == QPrinter::PdfFormat)
+        m_drucker.setOutputFileName(m_muster.arg(m_auftraege + 1, 2, 10, QLatin1Char('0')));
+    return &m_drucker;
+}
+
+void DruckerGeraet::schliesseAuftrag(bool abgebrochen) {
+    if (abgebrochen) {
+        if (m_drucker.outputFormat() == QPrinter::PdfFormat && !m_drucker.outputFileName().isEmpty())
+            QFile::remove(m_drucker.outputFileName());
+        return;
+    }
+    ++m_auftraege;
+}
+
+bool DruckerGeraet::brichGeraetAb() { return m_drucker.abort(); }
+
+} // namespace zr
