@@ -1,0 +1,588 @@
+// `show`: every data file of a competition directory, readable or as JSON, damage reported.
+#include "cli/Cli.h"
+#include "core/club/VereinRecord.h"
+#include "core/entries/MeldungRecords.h"
+#include "core/entries/WkTabelle.h"
+#include "core/entries/WkTitelRecord.h"
+#include "core/entries/Zeit.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/main/Pfade.h"
+#include "core/main/Real48.h"
+#include "core/main/VeranstRecord.h"
+#include "core/main/Win1252.h"
+#include "core/officials/KariRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstring>
+#include <optional>
+
+namespace zr::cli {
+namespace {
+
+QString u(const QByteArray& cp1252) { return ausCp1252(cp1252); }
+
+struct Feld {
+    const char* name;
+    int off;
+    int cap;
+};
+
+// What one pass over the directory found; the text and the JSON output are both made from it.
+class Bericht {
+public:
+    explicit Bericht(const QString& dir) : m_dir(dir) {}
+
+    void problem(const QString& datei, const QString& was) {
+        m_probleme.append(QJsonObject{{QStringLiteral("file"), datei}, {QStringLiteral("problem"), was}});
+    }
+    void datei(const QString& name, const QString& zustand, qint64 bytes, qint64 saetze) {
+        QJsonObject o{{QStringLiteral("name"), name}, {QStringLiteral("state"), zustand}};
+        if (bytes >= 0)
+            o.insert(QStringLiteral("bytes"), bytes);
+        if (saetze >= 0)
+            o.insert(QStringLiteral("records"), saetze);
+        m_dateien.append(o);
+    }
+
+    // The whole file, or nothing when it is missing or unreadable (both noted).
+    std::optional<QByteArray> lies(const QString& name, bool pflicht) {
+        const QString pfad = loeseAuf(verbinde(m_dir, name));
+        QFile f(pfad);
+        if (!f.exists()) {
+            datei(name, QStringLiteral("missing"), -1, -1);
+            if (pflicht)
+                problem(name, QStringLiteral("the file is missing; the organiser supplies it with the competition"));
+            return std::nullopt;
+        }
+        if (!f.open(QIODevice::ReadOnly)) {
+            datei(name, QStringLiteral("unreadable"), -1, -1);
+            problem(name, QStringLiteral("cannot be read (%1)").arg(f.errorString()));
+            return std::nullopt;
+        }
+        return f.readAll();
+    }
+
+    // Whole records of `groesse` bytes; a tail that is no whole record is reported.
+    qint64 saetze(const QString& name, const QByteArray& bytes, int groesse) {
+        const qint64 n = bytes.size() / groesse;
+        const qint64 rest = bytes.size() % groesse;
+        datei(name, rest ? QStringLiteral("damaged") : QStringLiteral("ok"), bytes.size(), n);
+        if (rest)
+            problem(name, QStringLiteral("%1 bytes are no whole number of %2-byte records: the last %3 bytes "
+                                         "(part of record %4) are ignored")
+                              .arg(bytes.size())
+                              .arg(groesse)
+                              .arg(rest)
+                              .arg(n));
+        return n;
+    }
+
+    // Length bytes beyond their field's capacity mark a damaged record; the text is read cut.
+    void laengen(const QString& name, qint64 satz, const char* rec, std::initializer_list<Feld> felder,
+                 const QString& wer = QString()) {
+        for (const Feld& f : felder) {
+            const int len = static_cast<unsigned char>(rec[f.off]);
+            if (len > f.cap)
+                problem(name, QStringLiteral("record %1%2, field %3: length %4, at most %5 (read cut to %5)")
+                                  .arg(satz)
+                                  .arg(wer.isEmpty() ? QString() : QStringLiteral(" (") + wer + QLatin1Char(')'))
+                                  .arg(QLatin1String(f.name))
+                                  .arg(len)
+                                  .arg(f.cap));
+        }
+    }
+
+    const QString& dir() const { return m_dir; }
+    QJsonArray probleme() const { return m_probleme; }
+    QJsonArray dateien() const { return m_dateien; }
+
+private:
+    QString m_dir;
+    QJsonArray m_probleme;
+    QJsonArray m_dateien;
+};
+
+template <class R>
+R satzAus(const QByteArray& bytes, qint64 i) {
+    R r;
+    std::memcpy(r.data(), bytes.constData() + i * R::Groesse, R::Groesse);
+    return r;
+}
+
+QJsonObject vereinJson(const TVereinRecord& v) {
+    return {{QStringLiteral("Vereinsname"), u(v.Vereinsname())}, {QStringLiteral("Verband"), u(v.Verband())},
+            {QStringLiteral("Partner"), u(v.Partner())},         {QStringLiteral("Strasse"), u(v.Strasse())},
+            {QStringLiteral("PLZ"), u(v.PLZ())},                 {QStringLiteral("Ort"), u(v.Ort())},
+            {QStringLiteral("Land"), u(v.Land())},               {QStringLiteral("Telefon"), u(v.Telefon())},
+            {QStringLiteral("Fax"), u(v.Fax())},                 {QStringLiteral("eMail"), u(v.eMail())},
+            {QStringLiteral("ID"), u(v.ID())}};
+}
+
+constexpr Feld kVereinFelder[] = {{"Vereinsname", 2, 40}, {"Verband", 43, 3}, {"Partner", 47, 40},
+                                  {"Strasse", 88, 40},    {"PLZ", 129, 40},   {"Ort", 170, 40},
+                                  {"Land", 211, 40},      {"Telefon", 252, 40}, {"Fax", 293, 40},
+                                  {"eMail", 334, 40},     {"ID", 375, 4}};
+
+struct Tabelle {
+    QByteArray bytes; // WkTitel.dat as read
+    qint64 anzahl = 0; // events (records minus record 0)
+    QByteArray wkNr(qint64 index) const {
+        return satzAus<TWkTitelRecord>(bytes, index).WkNr();
+    }
+};
+
+// The twenty slots of an entry record; empty slots are left out, impossible indexes reported.
+template <class R>
+QJsonArray meldungen(Bericht& b, const QString& datei, qint64 satz, const R& r, const Tabelle& t, const QString& wer) {
+    QJsonArray out;
+    for (int k = 0; k < AnzahlMeldungen; ++k) {
+        const qint16 idx = r.WkIndex(k);
+        if (idx == 0)
+            continue;
+        QJsonObject m{{QStringLiteral("slot"), k + 1}, {QStringLiteral("WkIndex"), idx},
+                      {QStringLiteral("Meldezeit"), u(ZeitAnzeigeform(r.Meldezeit(k)))}};
+        if (idx > 0 && idx <= t.anzahl) {
+            m.insert(QStringLiteral("WkNr"), u(t.wkNr(idx)));
+        } else {
+            m.insert(QStringLiteral("WkNr"), QJsonValue());
+            b.problem(datei, QStringLiteral("record %1 (%2), slot %3: event index %4, but WkTitel.dat holds %5 events")
+                                 .arg(satz)
+                                 .arg(wer)
+                                 .arg(k + 1)
+                                 .arg(idx)
+                                 .arg(t.anzahl));
+        }
+        out.append(m);
+    }
+    return out;
+}
+
+template <class R>
+void meldeZeiten(Bericht& b, const QString& datei, qint64 satz, const R& r, int slotBase, const QString& wer) {
+    for (int k = 0; k < AnzahlMeldungen; ++k) {
+        const int len = r.u8(slotBase + 11 * k + 2);
+        if (len > 8)
+            b.problem(datei, QStringLiteral("record %1 (%2), slot %3, field Meldezeit: length %4, at most 8 (read cut to 8)")
+                                 .arg(satz)
+                                 .arg(wer)
+                                 .arg(k + 1)
+                                 .arg(len));
+    }
+}
+
+QJsonObject sammle(Bericht& b) {
+    QJsonObject doc{{QStringLiteral("directory"), QDir::toNativeSeparators(b.dir())}};
+
+    // Competition header.
+    if (const auto bytes = b.lies(QStringLiteral("Veranst.Tit"), true)) {
+        const qint64 n = b.saetze(QStringLiteral("Veranst.Tit"), *bytes, TVeranstaltungRecord::Groesse);
+        if (n == 0) {
+            b.problem(QStringLiteral("Veranst.Tit"),
+                      QStringLiteral("has %1 bytes, record 0 needs %2").arg(bytes->size()).arg(TVeranstaltungRecord::Groesse));
+        } else {
+            const auto v = satzAus<TVeranstaltungRecord>(*bytes, 0);
+            b.laengen(QStringLiteral("Veranst.Tit"), 0, v.data(), {{"Titelzeile1", 0, 70}});
+            G().VeranstSatz = v;
+            doc.insert(QStringLiteral("competition"),
+                       QJsonObject{{QStringLiteral("Titelzeile1"), u(v.Titelzeile1())},
+                                   {QStringLiteral("Titelzeile2"), u(v.Titelzeile2())},
+                                   {QStringLiteral("Meldezahl"), v.Meldezahl()},
+                                   {QStringLiteral("ZeitenMitStunden"), v.ZeitenMitStunden()}});
+        }
+    }
+
+    // Events.
+    Tabelle t;
+    QJsonArray events;
+    if (const auto bytes = b.lies(QStringLiteral("WkTitel.dat"), true)) {
+        const qint64 n = b.saetze(QStringLiteral("WkTitel.dat"), *bytes, TWkTitelRecord::Groesse);
+        t.bytes = *bytes;
+        t.anzahl = n > 0 ? n - 1 : 0;
+        if (n == 0)
+            b.problem(QStringLiteral("WkTitel.dat"), QStringLiteral("has %1 bytes, record 0 needs %2")
+                                                         .arg(bytes->size())
+                                                         .arg(TWkTitelRecord::Groesse));
+        for (qint64 i = 1; i < n; ++i) {
+            const auto r = satzAus<TWkTitelRecord>(*bytes, i);
+            b.laengen(QStringLiteral("WkTitel.dat"), i, r.data(),
+                      {{"WkNr", 2, 4}, {"TitelD", 8, 40}, {"TitelE", 49, 40}, {"TitelF", 90, 40}, {"Datum", 132, 10},
+                       {"JahrgangVon", 144, 4}, {"JahrgangBis", 149, 4}});
+            QJsonArray klassen;
+            for (int k = 0; k < TWkTitelRecord::AnzahlAltersklassen; ++k)
+                if (r.Altersklasse(k) != "################")
+                    klassen.append(u(r.Altersklasse(k)));
+            events.append(QJsonObject{{QStringLiteral("index"), i},
+                                      {QStringLiteral("WkNr"), u(r.WkNr())},
+                                      {QStringLiteral("NichtMeldbar"), r.NichtMeldbar()},
+                                      {QStringLiteral("TitelD"), u(r.TitelD())},
+                                      {QStringLiteral("TitelE"), u(r.TitelE())},
+                                      {QStringLiteral("TitelF"), u(r.TitelF())},
+                                      {QStringLiteral("Abschnitt"), r.Abschnitt()},
+                                      {QStringLiteral("Datum"), u(r.Datum())},
+                                      {QStringLiteral("WkGeschlecht"), QString(QChar::fromLatin1(r.WkGeschlecht()))},
+                                      {QStringLiteral("JahrgangVon"), u(r.JahrgangVon())},
+                                      {QStringLiteral("JahrgangBis"), u(r.JahrgangBis())},
+                                      {QStringLiteral("Altersklassen"), klassen}});
+            if (!QByteArray("MWXmwx").contains(r.WkGeschlecht()))
+                b.problem(QStringLiteral("WkTitel.dat"),
+                          QStringLiteral("record %1: WkGeschlecht is byte %2, none of M, W, X, m, w, x")
+                              .arg(i)
+                              .arg(quint8(r.WkGeschlecht())));
+        }
+        // The same reading the program's start-up does.
+        G().WkTitelDatei.bind(loeseAuf(verbinde(b.dir(), QStringLiteral("WkTitel.dat"))));
+        try {
+            doc.insert(QStringLiteral("Veranstaltungszeitraum"), u(Veranstaltungszeitraum()));
+        } catch (const IoFehler&) {
+        }
+    }
+
+    // Fees, by position.
+    QJsonObject gebuehren;
+    if (const auto bytes = b.lies(QStringLiteral("MeldGeld.dat"), true)) {
+        const qint64 n = b.saetze(QStringLiteral("MeldGeld.dat"), *bytes, 6);
+        const auto betrag = [&](qint64 i) {
+            Real48 r;
+            std::memcpy(r.data(), bytes->constData() + i * 6, 6);
+            return ausReal48(r);
+        };
+        if (n == 0)
+            b.problem(QStringLiteral("MeldGeld.dat"), QStringLiteral("holds no record 0 (the base fee)"));
+        else
+            gebuehren.insert(QStringLiteral("Grundbetrag"), betrag(0));
+        gebuehren.insert(QStringLiteral("records"), n);
+        if (n > 0 && n - 1 != t.anzahl)
+            b.problem(QStringLiteral("MeldGeld.dat"), QStringLiteral("holds fees for %1 events, WkTitel.dat has %2 events")
+                                                          .arg(n - 1)
+                                                          .arg(t.anzahl));
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            QJsonObject e = events[i].toObject();
+            const qint64 idx = i + 1;
+            e.insert(QStringLiteral("Meldegeld"), idx < n ? QJsonValue(betrag(idx)) : QJsonValue());
+            events[i] = e;
+        }
+    }
+    doc.insert(QStringLiteral("events"), events);
+    doc.insert(QStringLiteral("fees"), gebuehren);
+
+    // Entry address and club.
+    if (const auto bytes = b.lies(QStringLiteral("m_Verein.dat"), true)) {
+        const qint64 n = b.saetze(QStringLiteral("m_Verein.dat"), *bytes, TVereinRecord::Groesse);
+        if (n == 0)
+            b.problem(QStringLiteral("m_Verein.dat"), QStringLiteral("has %1 bytes, record 0 (the entry address) needs %2")
+                                                          .arg(bytes->size())
+                                                          .arg(TVereinRecord::Groesse));
+        for (qint64 i = 0; i < std::min<qint64>(n, 2); ++i) {
+            const auto v = satzAus<TVereinRecord>(*bytes, i);
+            const char* wer = i == 0 ? "entry address" : "club";
+            for (const Feld& f : kVereinFelder)
+                b.laengen(QStringLiteral("m_Verein.dat"), i, v.data(), {f}, QString::fromLatin1(wer));
+            doc.insert(i == 0 ? QStringLiteral("entryAddress") : QStringLiteral("club"), vereinJson(v));
+        }
+        if (n == 1)
+            doc.insert(QStringLiteral("club"), QJsonValue());
+    }
+
+    // Officials.
+    QJsonArray kari;
+    if (const auto bytes = b.lies(QStringLiteral("Kari.Dat"), false)) {
+        const qint64 n = b.saetze(QStringLiteral("Kari.Dat"), *bytes, TKampfrichterRecord::Groesse);
+        for (qint64 i = 1; i < n; ++i) {
+            const auto r = satzAus<TKampfrichterRecord>(*bytes, i);
+            b.laengen(QStringLiteral("Kari.Dat"), i, r.data(), {{"Name", 0, 30}});
+            if (r.Gruppe() < 1 || r.Gruppe() > 3)
+                b.problem(QStringLiteral("Kari.Dat"),
+                          QStringLiteral("record %1 (%2): Gruppe %3, none of 1, 2, 3").arg(i).arg(u(r.Name())).arg(r.Gruppe()));
+            QJsonArray abschnitte;
+            for (int a = 1; a < 256; ++a)
+                if (r.Einsatz(a))
+                    abschnitte.append(a);
+            kari.append(QJsonObject{{QStringLiteral("index"), i},
+                                    {QStringLiteral("Name"), u(r.Name())},
+                                    {QStringLiteral("Gruppe"), r.Gruppe()},
+                                    {QStringLiteral("Abschnitte"), abschnitte}});
+        }
+    }
+    doc.insert(QStringLiteral("officials"), kari);
+
+    // Swimmers: live records only (Nummer >= 1).
+    QJsonArray schwimmer;
+    if (const auto bytes = b.lies(QStringLiteral("EMeldung.Dat"), false)) {
+        const qint64 n = b.saetze(QStringLiteral("EMeldung.Dat"), *bytes, TEinzelmeldungRecord::Groesse);
+        for (qint64 i = 1; i < n; ++i) {
+            const auto r = satzAus<TEinzelmeldungRecord>(*bytes, i);
+            if (r.Nummer() < 1)
+                continue;
+            const QString wer = u(r.Familienname()) + QStringLiteral(", ") + u(r.Vorname());
+            b.laengen(QStringLiteral("EMeldung.Dat"), i, r.data(),
+                      {{"Familienname", 2, 25}, {"Vorname", 28, 25}, {"WkPassNr", 54, 25}, {"Jahrgang", 80, 4}}, wer);
+            meldeZeiten(b, QStringLiteral("EMeldung.Dat"), i, r, 86, wer);
+            if (r.Nummer() != i)
+                b.problem(QStringLiteral("EMeldung.Dat"),
+                          QStringLiteral("record %1 (%2) carries Nummer %3").arg(i).arg(wer).arg(r.Nummer()));
+            schwimmer.append(QJsonObject{{QStringLiteral("Nummer"), r.Nummer()},
+                                         {QStringLiteral("Familienname"), u(r.Familienname())},
+                                         {QStringLiteral("Vorname"), u(r.Vorname())},
+                                         {QStringLiteral("WkPassNr"), u(r.WkPassNr())},
+                                         {QStringLiteral("Jahrgang"), u(r.Jahrgang())},
+                                         {QStringLiteral("Geschlecht"), QString(QChar::fromLatin1(r.Geschlecht()))},
+                                         {QStringLiteral("Meldungen"),
+                                          meldungen(b, QStringLiteral("EMeldung.Dat"), i, r, t, wer)}});
+        }
+    }
+    doc.insert(QStringLiteral("swimmers"), schwimmer);
+
+    // Relay teams.
+    QJsonArray staffeln;
+    if (const auto bytes = b.lies(QStringLiteral("SMeldung.Dat"), false)) {
+        const qint64 n = b.saetze(QStringLiteral("SMeldung.Dat"), *bytes, TStaffelmeldungRecord::Groesse);
+        for (qint64 i = 1; i < n; ++i) {
+            const auto r = satzAus<TStaffelmeldungRecord>(*bytes, i);
+            if (r.Nummer() < 1)
+                continue;
+            const QString wer = QStringLiteral("team %1 %2 %3")
+                                    .arg(r.StaffelNr())
+                                    .arg(u(r.Altersklasse()))
+                                    .arg(QChar::fromLatin1(r.Geschlecht()));
+            b.laengen(QStringLiteral("SMeldung.Dat"), i, r.data(), {{"Altersklasse", 3, 20}}, wer);
+            meldeZeiten(b, QStringLiteral("SMeldung.Dat"), i, r, 25, wer);
+            if (r.Nummer() != i)
+                b.problem(QStringLiteral("SMeldung.Dat"),
+                          QStringLiteral("record %1 (%2) carries Nummer %3").arg(i).arg(wer).arg(r.Nummer()));
+            staffeln.append(QJsonObject{{QStringLiteral("Nummer"), r.Nummer()},
+                                        {QStringLiteral("StaffelNr"), r.StaffelNr()},
+                                        {QStringLiteral("Altersklasse"), u(r.Altersklasse())},
+                                        {QStringLiteral("Geschlecht"), QString(QChar::fromLatin1(r.Geschlecht()))},
+                                        {QStringLiteral("Meldungen"),
+                                         meldungen(b, QStringLiteral("SMeldung.Dat"), i, r, t, wer)}});
+        }
+    }
+    doc.insert(QStringLiteral("teams"), staffeln);
+
+    // Remarks: text lines in Windows-1252; CR LF, CR or LF ends a line.
+    QJsonArray bemerkungen;
+    if (const auto bytes = b.lies(QStringLiteral("Bemerk.Dat"), false)) {
+        b.datei(QStringLiteral("Bemerk.Dat"), QStringLiteral("ok"), bytes->size(), -1);
+        QByteArray zeile;
+        bool offen = false;
+        for (qsizetype i = 0; i < bytes->size(); ++i) {
+            const char c = bytes->at(i);
+            if (c == '\r' || c == '\n') {
+                bemerkungen.append(u(zeile));
+                zeile.clear();
+                offen = false;
+                if (c == '\r' && i + 1 < bytes->size() && bytes->at(i + 1) == '\n')
+                    ++i;
+            } else {
+                zeile += c;
+                offen = true;
+            }
+        }
+        if (offen)
+            bemerkungen.append(u(zeile));
+    }
+    doc.insert(QStringLiteral("remarks"), bemerkungen);
+
+    doc.insert(QStringLiteral("files"), b.dateien());
+    doc.insert(QStringLiteral("problems"), b.probleme());
+    return doc;
+}
+
+// ---- text output ----
+
+QString geldText(const QJsonValue& v) {
+    return v.isDouble() ? QString::number(v.toDouble(), 'f', 2) + QStringLiteral(" Euro") : QStringLiteral("(none)");
+}
+
+QString zustand(const QJsonArray& dateien, const QString& name) {
+    for (const QJsonValue& d : dateien)
+        if (d.toObject().value(QStringLiteral("name")).toString() == name)
+            return d.toObject().value(QStringLiteral("state")).toString();
+    return {};
+}
+
+void zeigeMeldungen(QTextStream& s, const QJsonArray& m) {
+    if (m.isEmpty()) {
+        s << "      no entries\n";
+        return;
+    }
+    for (const QJsonValue& v : m) {
+        const QJsonObject o = v.toObject();
+        const QString nr = o.value(QStringLiteral("WkNr")).isNull()
+                               ? QStringLiteral("index %1?").arg(o.value(QStringLiteral("WkIndex")).toInt())
+                               : o.value(QStringLiteral("WkNr")).toString();
+        s << "      event " << nr.rightJustified(4) << "  " << o.value(QStringLiteral("Meldezeit")).toString() << "\n";
+    }
+}
+
+void zeigeText(QTextStream& s, const QJsonObject& d) {
+    const QJsonArray dateien = d.value(QStringLiteral("files")).toArray();
+    const auto fehlt = [&](const QString& name, const char* was) {
+        if (zustand(dateien, name) == QLatin1String("missing")) {
+            s << "  " << name << " is missing" << was << "\n";
+            return true;
+        }
+        return false;
+    };
+    s << "Competition directory " << d.value(QStringLiteral("directory")).toString() << "\n\n";
+
+    s << "Competition (Veranst.Tit)\n";
+    const QJsonObject c = d.value(QStringLiteral("competition")).toObject();
+    if (!c.isEmpty()) {
+        s << "  Title line 1:       " << c.value(QStringLiteral("Titelzeile1")).toString() << "\n";
+        s << "  Title line 2:       " << c.value(QStringLiteral("Titelzeile2")).toString() << "\n";
+        const int mz = c.value(QStringLiteral("Meldezahl")).toInt();
+        s << "  Entries a swimmer:  " << mz << (mz == 0 ? " (all twenty rows)" : "") << "\n";
+        s << "  Times with hours:   " << (c.value(QStringLiteral("ZeitenMitStunden")).toBool() ? "yes" : "no") << "\n";
+    } else if (!fehlt(QStringLiteral("Veranst.Tit"), "")) {
+        s << "  not readable (see problems)\n";
+    }
+    if (d.contains(QStringLiteral("Veranstaltungszeitraum")))
+        s << "  Dates:              " << d.value(QStringLiteral("Veranstaltungszeitraum")).toString() << "\n";
+
+    const QJsonArray events = d.value(QStringLiteral("events")).toArray();
+    const QJsonObject fees = d.value(QStringLiteral("fees")).toObject();
+    s << "\nEvents (WkTitel.dat, " << events.size() << " events; fees from MeldGeld.dat)\n";
+    fehlt(QStringLiteral("WkTitel.dat"), "");
+    fehlt(QStringLiteral("MeldGeld.dat"), "");
+    if (fees.contains(QStringLiteral("Grundbetrag")))
+        s << "  Base fee (Grundbetrag): " << geldText(fees.value(QStringLiteral("Grundbetrag"))) << "\n";
+    for (const QJsonValue& v : events) {
+        const QJsonObject e = v.toObject();
+        const QString g = e.value(QStringLiteral("WkGeschlecht")).toString();
+        const bool staffel = !g.isEmpty() && g[0].isLower();
+        s << "  " << e.value(QStringLiteral("WkNr")).toString().rightJustified(4) << "  section "
+          << e.value(QStringLiteral("Abschnitt")).toInt() << "  " << e.value(QStringLiteral("Datum")).toString() << "  "
+          << g << (staffel ? " relay" : "      ") << "  years " << e.value(QStringLiteral("JahrgangVon")).toString()
+          << "-" << e.value(QStringLiteral("JahrgangBis")).toString() << "  fee "
+          << geldText(e.value(QStringLiteral("Meldegeld")))
+          << (e.value(QStringLiteral("NichtMeldbar")).toBool() ? "  (takes no entries)" : "") << "\n";
+        s << "        " << e.value(QStringLiteral("TitelD")).toString() << " / " << e.value(QStringLiteral("TitelE")).toString()
+          << " / " << e.value(QStringLiteral("TitelF")).toString() << "\n";
+        const QJsonArray ak = e.value(QStringLiteral("Altersklassen")).toArray();
+        if (!ak.isEmpty()) {
+            QStringList k;
+            for (const QJsonValue& a : ak)
+                k << a.toString();
+            s << "        age classes: " << k.join(QStringLiteral(", ")) << "\n";
+        }
+    }
+
+    const auto adresse = [&](const char* titel, const QJsonValue& v) {
+        s << "\n" << titel << "\n";
+        if (!v.isObject()) {
+            s << "  none recorded yet\n";
+            return;
+        }
+        const QJsonObject a = v.toObject();
+        for (const char* k : {"Vereinsname", "Verband", "Partner", "Strasse", "PLZ", "Ort", "Land", "Telefon", "Fax",
+                              "eMail", "ID"})
+            s << "  " << QString::fromLatin1(k).leftJustified(12) << a.value(QLatin1String(k)).toString() << "\n";
+    };
+    if (d.contains(QStringLiteral("entryAddress")))
+        adresse("Entry address (m_Verein.dat record 0)", d.value(QStringLiteral("entryAddress")));
+    else {
+        s << "\nEntry address (m_Verein.dat record 0)\n";
+        if (!fehlt(QStringLiteral("m_Verein.dat"), ""))
+            s << "  not readable (see problems)\n";
+    }
+    if (d.contains(QStringLiteral("club")))
+        adresse("Club (m_Verein.dat record 1)", d.value(QStringLiteral("club")));
+
+    const char* spaeter = " (it is created when a language is chosen in the program)";
+    const QJsonArray kari = d.value(QStringLiteral("officials")).toArray();
+    s << "\nOfficials (Kari.Dat, " << kari.size() << ")\n";
+    fehlt(QStringLiteral("Kari.Dat"), spaeter);
+    for (const QJsonValue& v : kari) {
+        const QJsonObject o = v.toObject();
+        QStringList ab;
+        for (const QJsonValue& a : o.value(QStringLiteral("Abschnitte")).toArray())
+            ab << QString::number(a.toInt());
+        s << "  " << o.value(QStringLiteral("Name")).toString().leftJustified(30) << "  group "
+          << o.value(QStringLiteral("Gruppe")).toInt() << "  sections "
+          << (ab.isEmpty() ? QStringLiteral("none") : ab.join(QStringLiteral(", "))) << "\n";
+    }
+
+    const QJsonArray sw = d.value(QStringLiteral("swimmers")).toArray();
+    s << "\nSwimmers (EMeldung.Dat, " << sw.size() << ")\n";
+    fehlt(QStringLiteral("EMeldung.Dat"), spaeter);
+    for (const QJsonValue& v : sw) {
+        const QJsonObject o = v.toObject();
+        QString vorname = o.value(QStringLiteral("Vorname")).toString();
+        s << "  " << o.value(QStringLiteral("Nummer")).toInt() << ". " << o.value(QStringLiteral("Familienname")).toString()
+          << ", " << vorname.replace(QLatin1Char('#'), QLatin1Char(' ')) << "  (" << o.value(QStringLiteral("Jahrgang")).toString()
+          << ", " << o.value(QStringLiteral("Geschlecht")).toString() << ")  ID "
+          << o.value(QStringLiteral("WkPassNr")).toString() << "\n";
+        zeigeMeldungen(s, o.value(QStringLiteral("Meldungen")).toArray());
+    }
+
+    const QJsonArray st = d.value(QStringLiteral("teams")).toArray();
+    s << "\nRelay teams (SMeldung.Dat, " << st.size() << ")\n";
+    fehlt(QStringLiteral("SMeldung.Dat"), spaeter);
+    for (const QJsonValue& v : st) {
+        const QJsonObject o = v.toObject();
+        s << "  " << o.value(QStringLiteral("Nummer")).toInt() << ". team " << o.value(QStringLiteral("StaffelNr")).toInt()
+          << "  " << o.value(QStringLiteral("Altersklasse")).toString() << "  "
+          << o.value(QStringLiteral("Geschlecht")).toString() << "\n";
+        zeigeMeldungen(s, o.value(QStringLiteral("Meldungen")).toArray());
+    }
+
+    const QJsonArray bem = d.value(QStringLiteral("remarks")).toArray();
+    s << "\nRemarks (Bemerk.Dat, " << bem.size() << " lines)\n";
+    fehlt(QStringLiteral("Bemerk.Dat"), spaeter);
+    for (const QJsonValue& v : bem)
+        s << "  | " << v.toString() << "\n";
+
+    const QJsonArray pr = d.value(QStringLiteral("problems")).toArray();
+    s << "\nProblems: " << (pr.isEmpty() ? QStringLiteral("none") : QString::number(pr.size())) << "\n";
+    for (const QJsonValue& v : pr) {
+        const QJsonObject o = v.toObject();
+        s << "  " << o.value(QStringLiteral("file")).toString() << ": " << o.value(QStringLiteral("problem")).toString()
+          << "\n";
+    }
+}
+
+} // namespace
+
+int befehlShow(const QStringList& args, Ausgabe& io) {
+    G().Sprache = 'E';
+    QString dir;
+    bool json = false;
+    for (const QString& a : args) {
+        if (a == QLatin1String("--json"))
+            json = true;
+        else if (dir.isEmpty() && !a.startsWith(QLatin1String("--")))
+            dir = a;
+        else {
+            io.err << "show: unexpected argument \"" << a << "\"\n";
+            return 2;
+        }
+    }
+    if (dir.isEmpty()) {
+        io.err << "usage: zoriroda-cli show DIR [--json]\n";
+        return 2;
+    }
+    if (!QFileInfo(dir).isDir()) {
+        io.err << dir << ": no such directory\n";
+        return 1;
+    }
+    Bericht b(QDir(dir).absolutePath());
+    const QJsonObject doc = sammle(b);
+    G().zuruecksetzen();
+    G().Sprache = 'E';
+    io.out.setEncoding(QStringConverter::Utf8);
+    if (json)
+        io.out << QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Indented));
+    else
+        zeigeText(io.out, doc);
+    return b.probleme().isEmpty() ? 0 : 1;
+}
+
+} // namespace zr::cli
