@@ -6,6 +6,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       qtkeychain-qt6-dev libzip-dev libcurl4-openssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-liberation python3-aiosmtpd openssl poppler-utils unrtf unzip zip
+      libwmf-bin
       xvfb xauth imagemagick x11-utils)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,0 +1,183 @@
+// Program directories for the RTF writers' tests, written record by record.
+#pragma once
+#include "core/club/VereinRecord.h"
+#include "core/entries/MeldungRecords.h"
+#include "core/entries/WkTitelRecord.h"
+#include "core/main/Global.h"
+#include "core/main/RecordFile.h"
+#include "core/main/VeranstRecord.h"
+#include "core/main/Win1252.h"
+#include "core/officials/KariRecord.h"
+#include "core/transfer/LaufDaten.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QList>
+#include <memory>
+
+namespace zr::test::rtfdaten {
+
+template <class R>
+void schreibe(RecordFile& f, const QList<R>& saetze) {
+    f.create(R::Groesse);
+    for (const R& r : saetze)
+        f.write(r);
+    f.close();
+}
+
+struct Adresse {
+    const char* name = "";
+    const char* partner = "";
+    const char* strasse = "";
+    const char* plz = "";
+    const char* ort = "";
+    const char* land = "";
+    const char* tel = "";
+    const char* fax = "";
+    const char* mail = "";
+    const char* verband = "";
+    const char* id = "";
+};
+
+inline TVereinRecord verein(const Adresse& a) {
+    TVereinRecord r;
+    r.setVereinsname(cp(a.name));
+    r.setPartner(cp(a.partner));
+    r.setStrasse(cp(a.strasse));
+    r.setPLZ(cp(a.plz));
+    r.setOrt(cp(a.ort));
+    r.setLand(cp(a.land));
+    r.setTelefon(cp(a.tel));
+    r.setFax(cp(a.fax));
+    r.seteMail(cp(a.mail));
+    r.setVerband(cp(a.verband));
+    r.setID(cp(a.id));
+    return r;
+}
+
+inline const Adresse& ausrichter() {
+    static const Adresse a{"SG Ausrichter Musterstadt", "Meldestelle Erika Muster", "Am Bad 1", "12345",
+                           "Musterstadt", "Deutschland", "0123 45678", "0123 45679", "meldung@example.org"};
+    return a;
+}
+
+struct Start {
+    qint16 wk;
+    const char* zeit; // stored form
+};
+
+inline TEinzelmeldungRecord schwimmer(qint16 nummer, const char* name, const char* vorname, const char* jahrgang,
+                                      char geschlecht, const char* pass, const QList<Start>& starts) {
+    TEinzelmeldungRecord r;
+    r.setNummer(nummer);
+    r.setFamilienname(cp(name));
+    r.setVorname(cp(vorname));
+    r.setJahrgang(cp(jahrgang));
+    r.setGeschlecht(geschlecht);
+    r.setWkPassNr(cp(pass));
+    for (int i = 0; i < AnzahlMeldungen; ++i) {
+        r.setWkIndex(i, i < starts.size() ? starts.at(i).wk : 0);
+        r.setMeldezeit(i, cp(i < starts.size() ? starts.at(i).zeit : " 0:00,00"));
+    }
+    return r;
+}
+
+inline TStaffelmeldungRecord staffel(qint16 nummer, quint8 nr, const char* klasse, const QList<Start>& starts) {
+    TStaffelmeldungRecord r;
+    r.setNummer(nummer);
+    r.setStaffelNr(nr);
+    r.setAltersklasse(cp(klasse));
+    r.setGeschlecht('M');
+    for (int i = 0; i < AnzahlMeldungen; ++i) {
+        r.setWkIndex(i, i < starts.size() ? starts.at(i).wk : 0);
+        r.setMeldezeit(i, cp(i < starts.size() ? starts.at(i).zeit : " 0:00,00"));
+    }
+    return r;
+}
+
+inline TKampfrichterRecord kampfrichter(const char* name, quint8 gruppe, const QList<int>& abschnitte) {
+    TKampfrichterRecord r;
+    r.setName(cp(name));
+    r.setGruppe(gruppe);
+    for (int a : abschnitte)
+        r.setEinsatz(a, true);
+    return r;
+}
+
+// `n` starts in the events 1, 2, ... with the same time.
+inline QList<Start> starts(int n, const char* zeit = " 1:05,30") {
+    QList<Start> s;
+    for (int i = 1; i <= n; ++i)
+        s.append({qint16(i), zeit});
+    return s;
+}
+
+// The record 0 the main screen creates.
+inline TEinzelmeldungRecord platzhalterEinzel() {
+    auto r = schwimmer(0, "???", "???", "????", 'M', "", {});
+    return r;
+}
+inline TStaffelmeldungRecord platzhalterStaffel() { return staffel(0, 1, "????", {}); }
+
+// A program directory bound as the shared state, with an Export directory.
+class Programm {
+public:
+    explicit Programm(char sprache = 'D') : m_dir(tempDir()) {
+        bindeProgramm(m_dir->path(), sprache);
+        QDir(m_dir->path()).mkdir(QStringLiteral("Export"));
+        setzeKampfrichter({});
+        setzeSchwimmer({});
+        setzeStaffeln({});
+    }
+    QString pfad() const { return m_dir->path(); }
+    QString export_() const { return m_dir->path() + QStringLiteral("/Export"); }
+
+    void setzeVereine(const Adresse& an, const Adresse& von) {
+        schreibe<TVereinRecord>(G().VereinDatei, {verein(an), verein(von)});
+    }
+    // As the transfer leaves it: record 0 also in the shared buffer.
+    void setzeVeranstaltung(const char* titel1, const char* titel2, bool mitStunden = false) {
+        TVeranstaltungRecord v;
+        v.setTitelzeile1(cp(titel1));
+        v.setTitelzeile2(cp(titel2));
+        v.setZeitenMitStunden(mitStunden);
+        schreibe<TVeranstaltungRecord>(G().VeranstDatei, {v});
+        G().VeranstSatz = v;
+    }
+    // Events with the given numbers as stored and dates.
+    void setzeWettkaempfe(const QList<std::pair<const char*, const char*>>& nrDatum) {
+        QList<TWkTitelRecord> w{TWkTitelRecord{}};
+        for (const auto& [nr, datum] : nrDatum) {
+            TWkTitelRecord r;
+            r.setWkNr(cp(nr));
+            r.setDatum(cp(datum));
+            r.setWkGeschlecht('X');
+            w.append(r);
+        }
+        schreibe(G().WkTitelDatei, w);
+    }
+    void setzeKampfrichter(QList<TKampfrichterRecord> k) {
+        k.prepend(TKampfrichterRecord{});
+        schreibe(G().KariDatei, k);
+    }
+    void setzeSchwimmer(QList<TEinzelmeldungRecord> s) {
+        s.prepend(platzhalterEinzel());
+        schreibe(G().EinzelDatei, s);
+    }
+    void setzeStaffeln(QList<TStaffelmeldungRecord> s) {
+        s.prepend(platzhalterStaffel());
+        schreibe(G().StaffelDatei, s);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+inline QList<QByteArray> versicherungenD() {
+    return {cp("Versicherung gemäß deutscher Wettkampf-Bestimmungen :"), cp("Alle gemeldeten Aktiven und Mannschaften"),
+            cp(" können ihre Sportgesundheit durch ein gültiges ( < 1 Jahr ) ärztliches Attest nachweisen."),
+            cp(" besitzen Startrecht für den meldenden Verein bzw. die meldende Startgemeinschaft."),
+            cp(" haben die Lizenzbestimmungen ihres Verbandes erfüllt.")};
+}
+
+} // namespace zr::test::rtfdaten
