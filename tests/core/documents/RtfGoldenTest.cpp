@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -114,6 +116,8 @@ void seitenumbruch(Programm& p, TLaufDaten& l) {
     l.Versicherungen = versicherungenD();
 }
 
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
+
 const Fall faelle[] = {
     {"leer", leererVerein},
     {"voll", vollerVerein},
@@ -192,6 +196,55 @@ TEST_P(RtfGolden, FilesMatchTheExpectedOnesByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Faelle, RtfGolden, ::testing::ValuesIn(faelle),
                          [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+// What a real reader makes of the documents: unrtf's plain text holds the key texts.
+QByteArray alsText(const QString& rtfDatei) {
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    EXPECT_FALSE(unrtf.isEmpty()) << "unrtf is missing: run scripts/install-deps.sh";
+    auto dir = test::tempDir(); // unrtf leaves the picture as a file in its working directory
+    QProcess p;
+    p.setWorkingDirectory(dir->path());
+    p.start(unrtf, {QStringLiteral("--text"), rtfDatei});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    return p.readAllStandardOutput();
+}
+
+TEST(RtfLesbar, AnRtfReaderShowsTheFormsTexts) {
+    Programm p;
+    TLaufDaten lauf;
+    vollerVerein(p, lauf);
+    SchreibeRtfMeldebogen(lauf, lauf.Namensteil);
+    const QByteArray text = alsText(p.export_() + QStringLiteral("/MeldeBog.rtf"));
+    for (const char* t : {"Meldebogen", "Entering-Form", "Formulaire de inscription", "an / to /", "von / from / de",
+                          "SG Ausrichter Musterstadt", "Hans {Kassenwart} Meier", "Ufer\\weg 3", "ID: 42",
+                          "Internationales Pfingstschwimmfest", "12.05.2001", "13.05.2001",
+                          "010513-KoelnSporthalle-Me-SVBlau-Weisse.V..Zip", "010513-KoelnSporthalle-Me-SVBlau-Weisse.V..DSV",
+                          "Meldebogen - SVBlau-Weisse.V..rtf", "12.50 Euro", "13.50 Euro", "25.00 Euro", "51.00 Euro",
+                          "Bitte Bahn 3 {frei}", "Zwei\\Drei", "Ankunft gegen 9 Uhr", "All entered competitors and teams",
+                          "doctors certificate.", "Datum / Date / Date", "Unterschrift / Signature / Signature"})
+        EXPECT_TRUE(text.contains(t)) << t << "\n" << text.toStdString();
+}
+
+TEST(RtfLesbar, AnRtfReaderShowsTheListsTextsOnBothPages) {
+    Programm p;
+    TLaufDaten lauf;
+    seitenumbruch(p, lauf);
+    SchreibeRtfMeldeliste(lauf);
+    const QByteArray seite1 = alsText(p.export_() + QStringLiteral("/List-001.rtf"));
+    const QByteArray seite2 = alsText(p.export_() + QStringLiteral("/List-002.rtf"));
+    for (const QByteArray& text : {seite1, seite2})
+        for (const char* t : {"Meldeliste", "Entering-List", "SC Delphin", "Sprintpokal", "Hallenbad Nord",
+                              "Auswahlmannschaft DSV, LGrp. etc. [99]", "WK-Nr.", "Meldezeit"})
+            EXPECT_TRUE(text.contains(t)) << t;
+    for (const char* t : {"Kampfrichter / Officials / Arbitres", "Erster, Kari", "( Gruppe 3 )",
+                          "Meldungen / Entries / Inscriptions", "Alpha, Anton", "ID: 1001", "Gamma, Gustav", " 2:45,10"})
+        EXPECT_TRUE(seite1.contains(t)) << t;
+    for (const char* t : {"Meldungen / Entries / Annonces", "Gamma, Gustav", "1003", " 2:45,10", "Jugend", " 4:00,00"})
+        EXPECT_TRUE(seite2.contains(t)) << t;
+    EXPECT_FALSE(seite2.contains("ID: 1003"));
+    EXPECT_FALSE(seite2.contains("Kampfrichter"));
+}
 
 } // namespace
 } // namespace zr
