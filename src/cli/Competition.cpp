@@ -367,6 +367,8 @@ Beschreibung lese(const QJsonObject& wurzel, Pruefer& p) {
                         .arg(a)
                         .arg(letzter));
         letzter = std::max(letzter, a);
+        if (!QDate::fromString(QString::fromLatin1(r.Datum()), QStringLiteral("dd.MM.yyyy")).isValid())
+            continue; // already refused
         const auto it = tage.constFind(a);
         if (it == tage.cend())
             tage.insert(a, {r.Datum(), pfad});

@@ -376,3 +376,19 @@ TEST_F(CompetitionTest, TheDemoCompetitionIsAccepted) {
     EXPECT_TRUE(d.value(QStringLiteral("entryAddress")).toObject().value(QStringLiteral("eMail")).toString().endsWith(
         QStringLiteral("@example.org")));
 }
+
+TEST_F(CompetitionTest, TheDocumentedMinimalDescriptionIsAccepted) {
+    const QString doku = QString::fromUtf8(test::readAll(test::sourceDir() + QStringLiteral("/docs/competition-json.md")));
+    const qsizetype von = doku.indexOf(QStringLiteral("```json\n"));
+    ASSERT_GE(von, 0);
+    const qsizetype bis = doku.indexOf(QStringLiteral("```"), von + 8);
+    test::writeAll(json, doku.mid(von + 8, bis - von - 8).toUtf8());
+    const test::Lauf l =
+        test::cli({QStringLiteral("competition"), QStringLiteral("create"), QStringLiteral("--from"), json, ziel});
+    EXPECT_EQ(l.rc, 0) << l.err.toStdString();
+    test::bindeProgramm(ziel, 'D');
+    EXPECT_EQ(AnzahlWettkaempfe(), 2);
+    EXPECT_EQ(LeseWettkampf(1).TitelF(), QByteArray("100 m Freistil"));
+    EXPECT_EQ(LeseWettkampf(1).JahrgangBis(), QByteArray("u.j."));
+    G().zuruecksetzen();
+}

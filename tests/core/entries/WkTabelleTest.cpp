@@ -182,7 +182,7 @@ TEST(JahrgangsMarker, OnlyTheWholeMarkerTextIsReplaced) {
 }
 
 TEST_F(WkTabelleTest, FeesByPositionAndTheirTextPerLanguage) {
-    gebuehren({20.0, 4.5, 0.0, 12.5, 1234.5, 6.099999999998545});
+    gebuehren({20.0, 4.5, 0.0, 12.5, 1234.5, 6.099999999998545, 0.125, 2.375});
     EXPECT_EQ(Grundbetrag(), 20.0);
     EXPECT_EQ(Meldegeld(1), 4.5);
     EXPECT_EQ(Meldegeld(3), 12.5);
@@ -193,7 +193,7 @@ TEST_F(WkTabelleTest, FeesByPositionAndTheirTextPerLanguage) {
     } faelle[] = {
         {'D', 3, "12,50 Euro"},  {'F', 3, "12,50 Euro"}, {'E', 3, "12.50 Euro"}, {0, 3, "12,50 Euro"},
         {'D', 2, "0,00 Euro"},   {'E', 2, "0.00 Euro"},  {'D', 4, "1234,50 Euro"}, {'D', 5, "6,10 Euro"},
-        {'D', 0, "20,00 Euro"},
+        {'D', 0, "20,00 Euro"},     {'D', 6, "0,13 Euro"},   {'E', 7, "2.38 Euro"}, // halves away from zero
     };
     for (const auto& f : faelle) {
         G().Sprache = f.sprache;
@@ -201,11 +201,11 @@ TEST_F(WkTabelleTest, FeesByPositionAndTheirTextPerLanguage) {
     }
     G().Sprache = 'E';
     try {
-        Meldegeld(6);
+        Meldegeld(8);
         FAIL() << "no error";
     } catch (const IoFehler& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("MeldGeld"))) << e.what();
-        EXPECT_TRUE(e.text().contains(QStringLiteral("record 6"))) << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("record 8"))) << e.what();
     }
 }
 
