@@ -42,7 +42,9 @@ void entferne(const QString& pfad) {
                            .arg(native(pfad), f.errorString()));
 }
 
-void lesePufferEin() {
+} // namespace
+
+void LeseKopfdaten() {
     Global& g = G();
     {
         Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
@@ -65,8 +67,6 @@ void lesePufferEin() {
     }
 }
 
-} // namespace
-
 void BereiteLaufVor(TLaufDaten& lauf) {
     lauf.Bemerkungen = LeseBemerkungen();
     lauf.AnzahlKampfrichter = 0;
@@ -77,11 +77,11 @@ void BereiteLaufVor(TLaufDaten& lauf) {
         lauf.Versicherungen << nachCp1252(t);
 }
 
-TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf) {
+TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe) {
     TransferErgebnis erg;
 
     // Read and check everything the entry file takes from the club before writing anything.
-    lesePufferEin();
+    LeseKopfdaten();
     PruefeVereinstexte();
 
     const QString exportDir = verbinde(G().Programmverzeichnis, QStringLiteral("Export"));
@@ -112,7 +112,18 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf) {
         dateien << seite;
     }
 
-    Packe(erg.archiv, dateien);
+    // A failed packing leaves the unpacked files for the user; nothing is deleted.
+    try {
+        if (packe)
+            packe(erg.archiv, dateien);
+        else
+            Packe(erg.archiv, dateien);
+    } catch (const IoFehler& e) {
+        throw IoFehler(e.text() + QLatin1Char('\n') +
+                       tr3("Die ungepackten Dateien bleiben in \"%1\".", "The unpacked files stay in \"%1\".",
+                           "Les fichiers non compressés restent dans \"%1\".", "The unpacked files stay in \"%1\".")
+                           .arg(native(dir)));
+    }
     for (const QString& d : dateien)
         erg.eintraege << QFileInfo(d).fileName();
 

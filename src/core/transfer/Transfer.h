@@ -5,12 +5,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zr {
 
 // What the transfer dialog's activation prepares: the remarks from Bemerk.Dat, the two
 // counters of the entry file set to 0, the starts and fees, the declaration texts of the
 // current language. Raises IoFehler naming the file that failed.
 void BereiteLaufVor(TLaufDaten& lauf);
+
+// Reads Veranst.Tit record 0, the last record of WkTitel.dat and the club (m_Verein.dat
+// record 1) into the shared buffers, as BildeDateiname expects them.
+void LeseKopfdaten();
 
 struct TransferErgebnis {
     QString archiv;         // full path of the archive
@@ -25,6 +31,8 @@ struct TransferErgebnis {
 // stops the run there; files written so far stay. A club text holding ';' stops it before
 // anything is written. When packing fails the unpacked files are kept.
 // Of the club's data files only Bemerk.Dat is written.
-TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf);
+// `packe` makes the archive (Packe; tests put a failing one in).
+using Packer = std::function<void(const QString& archiv, const QStringList& dateien)>;
+TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe = {});
 
 } // namespace zr

@@ -1,0 +1,281 @@
+// The DSV entry file against hand-checked expected files, and its failures.
+#include "Fall.h"
+#include "support/TestSupport.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/main/Win1252.h"
+#include "core/transfer/Ausgabenamen.h"
+#include "core/transfer/Meldedatei.h"
+#include "core/transfer/Meldegeld.h"
+#include "core/transfer/Transfer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+using namespace zr;
+using namespace zr::test;
+
+namespace {
+
+const QString kCases = QStringLiteral(ZR_TRANSFER_CASES);
+
+std::vector<std::string> fallNamen() {
+    std::vector<std::string> v;
+    for (const QString& n : faelle(kCases))
+        v.push_back(n.toStdString());
+    return v;
+}
+
+class Golden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Golden, MeldedateiGleichtDerErwartetenByteFuerByte) {
+    const QString name = QString::fromStdString(GetParam());
+    const QString fallDir = kCases + QLatin1Char('/') + name;
+    const QJsonObject fall = leseFall(fallDir + QStringLiteral("/case.json"));
+    const QJsonObject erw = fall.value(QStringLiteral("erwartet")).toObject();
+    auto tmp = tempDir();
+    baueProgrammverzeichnis(tmp->path(), fall);
+    bindeProgramm(tmp->path(), 'D');
+
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    EXPECT_EQ(lauf.AnzahlEinzelstarts, erw.value(QStringLiteral("einzelstarts")).toInt());
+    EXPECT_EQ(lauf.AnzahlStaffelstarts, erw.value(QStringLiteral("staffelstarts")).toInt());
+    EXPECT_NEAR(lauf.MeldegeldGesamt, erw.value(QStringLiteral("gesamt")).toDouble(), 1e-9);
+    EXPECT_NEAR(lauf.MeldegeldGesamt - lauf.MeldegeldEinzel - lauf.MeldegeldStaffel,
+                fall.value(QStringLiteral("grundbetrag")).toDouble(), 1e-6);
+    EXPECT_EQ(MeldegeldZeilen(lauf, 'D').value(2), erw.value(QStringLiteral("zeile5D")).toString());
+
+    LeseKopfdaten();
+    BildeDateiname(lauf);
+    if (erw.contains(QStringLiteral("dateiname"))) {
+        EXPECT_EQ(lauf.Dateiname, erw.value(QStringLiteral("dateiname")).toString().toLatin1());
+        EXPECT_EQ(lauf.Namensteil, erw.value(QStringLiteral("namensteil")).toString().toLatin1());
+    }
+
+    const QString aus = tmp->path() + QStringLiteral("/out.DSV");
+    const QStringList hinweise = SchreibeMeldedatei(lauf, aus);
+    EXPECT_EQ(hinweise.size(), erw.value(QStringLiteral("hinweise")).toInt()) << hinweise.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lauf.AnzahlKampfrichter, erw.value(QStringLiteral("kampfrichter")).toInt());
+    EXPECT_EQ(lauf.AnzahlSchwimmerStaffeln, erw.value(QStringLiteral("schwimmerStaffeln")).toInt());
+
+    const QString erwartetPfad = fallDir + QStringLiteral("/expected.DSV");
+    const QByteArray ist = readAll(aus);
+    if (qEnvironmentVariableIsSet("ZR_UPDATE_GOLDEN")) {
+        writeAll(erwartetPfad, ist);
+        GTEST_SKIP() << "expected file written; check it by hand";
+    }
+    ASSERT_TRUE(QFile::exists(erwartetPfad)) << erwartetPfad.toStdString();
+    const QString diff = unterschied(readAll(erwartetPfad), ist);
+    EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Golden, ::testing::ValuesIn(fallNamen()),
+                         [](const auto& p) {
+                             std::string s = p.param;
+                             for (char& c : s)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return s;
+                         });
+
+// Lines quoted from the rules, typed here independently of the expected files.
+struct Zeile {
+    const char* fall;
+    const char* zeile; // UTF-8, without CR LF
+};
+
+void PrintTo(const Zeile& z, std::ostream* os) { *os << z.fall << ": " << z.zeile; }
+
+class Regelzeilen : public ::testing::TestWithParam<Zeile> {};
+
+TEST_P(Regelzeilen, StehtSoInDerErwartetenDatei) {
+    const Zeile z = GetParam();
+    const QByteArray datei = readAll(kCases + QLatin1Char('/') + QLatin1String(z.fall) + QStringLiteral("/expected.DSV"));
+    const QByteArray zeile = "\r\n" + cp(z.zeile) + "\r\n";
+    EXPECT_TRUE(datei.contains(zeile)) << z.fall << ": " << z.zeile;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Beispiele, Regelzeilen,
+    ::testing::Values(
+        Zeile{"leer", "(*  KWB-SCHWIMM                       Version 4.1.00  *)"},
+        Zeile{"leer", "VEREINSMELDELISTE:"},
+        Zeile{"leer", "VERANSTALTUNG: Internationales Pfingstschwimmfest;   Köln Sporthalle ;"},
+        Zeile{"leer", "ABSCHNITT:  1; 12.05.2001; 00:00;\r\nABSCHNITT:  2; 13.05.2001; 00:00;\r\n"
+                      "ABSCHNITT:  1; 12.05.2001; 00:00;\r\nABSCHNITT:  2; 13.05.2001; 00:00;"},
+        Zeile{"leer", "WETTKAMPF:    1; 1;     100 F M; (* 100 m Freistil, männlich *)"},
+        Zeile{"leer", "WETTKAMPF:    5; 1;     100 S X; (* 100 m Schmetterling, mixed *)"},
+        Zeile{"leer", "WETTKAMPF:   12; 2;   4x100 L X; (* 4x100 m Lagen, mixed *)"},
+        Zeile{"leer", "WETTKAMPF:   13; 2;         F M; (* 4x50 Freistil, männlich *)"},
+        Zeile{"leer", "WETTKAMPF:   14; 2;      25 X W; (* 25 m Kraul, weiblich *)"},
+        Zeile{"leer", "WETTKAMPF: 1500; 2;     200 B M; (* 200 m Lagen Brust, männlich *)"},
+        Zeile{"leer", "VEREIN: SV Blau-Weiß e.V.; VNKENNZAHL: 1234; LSV: 17; NATION: GER;"},
+        Zeile{"leer", "ANSPRECHPARTNER: Erika Mustermann; Badstraße 12; 50667; Köln; Germany; +49 221 1234567;???; "
+                      "???;\r\nDATEIENDE"},
+        Zeile{"voll-9999", "VEREIN: Auswahl Bezirk Oberbayern; VNKENNZAHL: 9999; LSV: 99; NATION: GER;"},
+        Zeile{"voll-9999", "KARIMELDUNG: Abcdefghijklmnopqrstuvwxyzäöüß; 2; ABSCHNITTE: 2; 255;"},
+        Zeile{"voll-9999", "KARIMELDUNG: Ohne Abschnitt                ; 3; ABSCHNITTE:"},
+        Zeile{"voll-9999", "KARIMELDUNG: Meier                         ; 1; ABSCHNITTE: 1;"},
+        Zeile{"voll-9999", "PNMELDUNG: Muster, Anna                            ;         999999; W; 1990; ;\r\n"
+                           "STARTS:   1;  1:05,30;   2;  0:00,00;"},
+        Zeile{"voll-9999", "PNMELDUNG: Schwimmer-Langname-Extra, Maximiliane-Sophie;         999999; W; 1991; ;\r\n"
+                           "STARTS:"},
+        Zeile{"voll-9999", "PNMELDUNG: Meier, von#Hans                         ;         999999; M; 1989; ;\r\n"
+                           "STARTS:   2; 12:30,00;   2;  1:10,00;"},
+        Zeile{"voll-9999", "STMELDUNG: 1; Jugend A;\r\nSTARTS:   3;  2:10,00;   4;  2:20,50;\r\n"
+                           "STMELDUNG: 1; Offen;\r\nSTARTS:   3;  2:05,00;\r\n"
+                           "STMELDUNG: 2; Offen;\r\nSTARTS:   4;  2:15,00;\r\n"
+                           "STMELDUNG: 1; Jugend A;\r\nSTARTS:   4;  0:00,00;\r\nDATEIENDE"},
+        Zeile{"fina-0000", "VEREIN: Schwimmunion Wörgl/Café; VNKENNZAHL: 0000; LSV: 00; NATION: AUT;"},
+        Zeile{"fina-0000", "PNMELDUNG: Gruber, Lena                            ;         000000; W; 1995; ;"},
+        Zeile{"fina-0000", "PNMELDUNG: Gruber, Max                             ;         000000; M; 1993; ;"},
+        Zeile{"fina-0000", "ABSCHNITT:  3; 24.12.2010; 00:00;"},
+        Zeile{"langzeiten", "VEREIN: SSV Karlsruhe; VNKENNZAHL: 4711; LSV: 1; NATION: GER;"},
+        Zeile{"langzeiten", "PNMELDUNG: Ausdauer, Eva                           ;         000000; W; 2000; ;\r\n"
+                            "STARTS:   1;  0h16:10,33;   1;  0h00:00,00;"},
+        Zeile{"langzeiten", "PNMELDUNG: Fern, Tom                               ;             42; M; 1999; ;\r\n"
+                            "STARTS:   2;  5h15:30,00;   2; 12h01:00,00;"},
+        Zeile{"langzeiten", "WETTKAMPF:    2; 1;         X M; (* 25 km Freiwasser, männlich *)"},
+        Zeile{"langzeiten", "STMELDUNG: 3; Offen;\r\nSTARTS:   3;  1h05:30,00;"},
+        Zeile{"geschlecht-unbekannt", "WETTKAMPF:    1; 1;      50 F ?; (* 50 m Freistil, *)\r\n"
+                                      "WETTKAMPF:    2; 1;      50 B W; (* 50 m Brust, weiblich *)"}));
+
+// --- failures -------------------------------------------------------------------------
+
+QString fallDatei(const char* name) { return kCases + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("/case.json"); }
+
+struct Fehlerfall {
+    const char* was;
+    std::function<void(QJsonObject&)> aendere;
+    std::vector<const char*> meldungEnthaelt;
+};
+
+void PrintTo(const Fehlerfall& f, std::ostream* os) { *os << f.was; }
+
+class Fehler : public ::testing::TestWithParam<Fehlerfall> {};
+
+QJsonObject mitFeld(QJsonObject o, const char* feld, const QString& wert) {
+    o.insert(QLatin1String(feld), wert);
+    return o;
+}
+
+void aendereListe(QJsonObject& fall, const char* liste, int i, const char* feld, const QJsonValue& wert) {
+    QJsonArray a = fall.value(QLatin1String(liste)).toArray();
+    QJsonObject o = a.at(i).toObject();
+    o.insert(QLatin1String(feld), wert);
+    a.replace(i, o);
+    fall.insert(QLatin1String(liste), a);
+}
+
+TEST_P(Fehler, BrichtMitVerstaendlicherMeldungAb) {
+    const Fehlerfall& f = GetParam();
+    QJsonObject fall = leseFall(fallDatei("voll-9999"));
+    f.aendere(fall);
+    auto tmp = tempDir();
+    baueProgrammverzeichnis(tmp->path(), fall);
+    bindeProgramm(tmp->path(), 'E');
+    TLaufDaten lauf;
+    const QString aus = tmp->path() + QStringLiteral("/out.DSV");
+    try {
+        SchreibeMeldedatei(lauf, aus);
+        FAIL() << f.was << ": no error";
+    } catch (const IoFehler& e) {
+        for (const char* teil : f.meldungEnthaelt)
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(teil))) << f.was << ": " << e.text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Fehler,
+    ::testing::Values(
+        Fehlerfall{"semicolon in the club name",
+                   [](QJsonObject& c) {
+                       c.insert(QStringLiteral("verein"),
+                                mitFeld(c.value(QStringLiteral("verein")).toObject(), "name", QStringLiteral("SV; Nord")));
+                   },
+                   {"M_Verein.dat", "record 1", "field Vereinsname", "SV; Nord", "semicolon"}},
+        Fehlerfall{"semicolon in the e-mail",
+                   [](QJsonObject& c) {
+                       c.insert(QStringLiteral("verein"), mitFeld(c.value(QStringLiteral("verein")).toObject(), "email",
+                                                                  QStringLiteral("a;b@example.org")));
+                   },
+                   {"record 1", "field eMail"}},
+        Fehlerfall{"semicolon in an official's name",
+                   [](QJsonObject& c) { aendereListe(c, "kampfrichter", 2, "name", QStringLiteral("Ohne;Abschnitt")); },
+                   {"Kari.Dat", "record 3", "field Name"}},
+        Fehlerfall{"line break in a first name",
+                   [](QJsonObject& c) { aendereListe(c, "schwimmer", 3, "vorname", QStringLiteral("Hans\nPeter")); },
+                   {"EMeldung.Dat", "record 4", "field Vorname", "line break"}},
+        Fehlerfall{"semicolon in an entry time",
+                   [](QJsonObject& c) {
+                       aendereListe(c, "schwimmer", 0, "starts", QJsonArray{QJsonArray{1, QStringLiteral(" 1;05,30")}});
+                   },
+                   {"EMeldung.Dat", "record 1", "field Meldezeit"}},
+        Fehlerfall{"semicolon in a relay age class",
+                   [](QJsonObject& c) { aendereListe(c, "staffeln", 3, "klasse", QStringLiteral("Off;en")); },
+                   {"SMeldung.Dat", "record 4", "field Altersklasse"}},
+        Fehlerfall{"entry slot naming no event",
+                   [](QJsonObject& c) {
+                       aendereListe(c, "schwimmer", 0, "starts", QJsonArray{QJsonArray{9, QStringLiteral(" 1:05,30")}});
+                   },
+                   {"WkTitel.Dat", "record 9"}},
+        Fehlerfall{"federation code without a number",
+                   [](QJsonObject& c) {
+                       c.insert(QStringLiteral("verein"),
+                                mitFeld(c.value(QStringLiteral("verein")).toObject(), "verband", QStringLiteral("#x1")));
+                   },
+                   {"M_Verein.dat", "Verband", "#x1"}}),
+    [](const auto& p) { return std::to_string(p.index); });
+
+TEST(MeldedateiFehler, SemikolonVerhindertJedesSchreiben) {
+    QJsonObject fall = leseFall(fallDatei("voll-9999"));
+    aendereListe(fall, "schwimmer", 0, "name", QStringLiteral("Mus;ter"));
+    auto tmp = tempDir();
+    baueProgrammverzeichnis(tmp->path(), fall);
+    bindeProgramm(tmp->path(), 'D');
+    TLaufDaten lauf;
+    const QString aus = tmp->path() + QStringLiteral("/out.DSV");
+    EXPECT_THROW(SchreibeMeldedatei(lauf, aus), IoFehler);
+    EXPECT_FALSE(QFile::exists(aus));
+}
+
+TEST(MeldedateiFehler, FehlendeKariDateiWirdBenannt) {
+    auto tmp = tempDir();
+    baueProgrammverzeichnis(tmp->path(), leseFall(fallDatei("leer")));
+    QFile::remove(tmp->path() + QStringLiteral("/Kari.Dat"));
+    bindeProgramm(tmp->path(), 'E');
+    TLaufDaten lauf;
+    try {
+        SchreibeMeldedatei(lauf, tmp->path() + QStringLiteral("/out.DSV"));
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Kari.Dat"))) << e.text().toStdString();
+    }
+}
+
+TEST(MeldedateiFehler, UnbeschreibbareZieldateiWirdBenannt) {
+    auto tmp = tempDir();
+    baueProgrammverzeichnis(tmp->path(), leseFall(fallDatei("leer")));
+    bindeProgramm(tmp->path(), 'E');
+    TLaufDaten lauf;
+    const QString aus = tmp->path() + QStringLiteral("/no-such-dir/out.DSV");
+    try {
+        SchreibeMeldedatei(lauf, aus);
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(aus))) << e.text().toStdString();
+    }
+}
+
+TEST(Kommentarzeile, BannerzeilenHaben56Zeichen) {
+    for (int art : {1, 2, 3, 4, 6})
+        EXPECT_EQ(Kommentarzeile(art).size(), 56) << art;
+    EXPECT_EQ(Kommentarzeile(5), QByteArray());
+    EXPECT_EQ(Kommentarzeile(4), Kommentarzeile(1));
+    EXPECT_EQ(Kommentarzeile(3), "(*  " + QByteArray(ZR_WEB_ADDRESS).leftJustified(50, ' ') + "*)");
+}
+
+} // namespace
