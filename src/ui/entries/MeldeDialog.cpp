@@ -215,8 +215,11 @@ void TMeldeDialog::baueZeilen() {
         z.memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         z.memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         z.memo->setTabStopDistance(40);
+        // The colour of the box behind it.
+        QPalette pm = z.memo->palette();
+        pm.setColor(QPalette::Base, Qt::transparent);
+        z.memo->setPalette(pm);
         z.memo->viewport()->setAutoFillBackground(false);
-        z.memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
 
         z.bevel = linie(QStringLiteral("Bevel") + nn, y + 50);
     }

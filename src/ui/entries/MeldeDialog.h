@@ -84,6 +84,7 @@ private:
     void zeigePersonenfelder();
     void zurNamensliste();
     bool datenVollstaendig() const;
+    bool jahrgangGueltig() const;
     int aktuellesJahr() const;
     void setzeSichtbar(std::initializer_list<QWidget*> ws, bool sichtbar);
     EinzelFelder einzelFelder() const;

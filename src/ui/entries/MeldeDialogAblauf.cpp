@@ -41,9 +41,10 @@ bool TMeldeDialog::sicher(const std::function<void()>& f) {
 
 void TMeldeDialog::verbinde() {
     connect(ComboAktiver, &QComboBox::activated, this, &TMeldeDialog::ComboAktiverChange);
-    connect(Familienname, &QLineEdit::editingFinished, this, [this] { ZeigeScrollBox(); });
-    connect(Vorname, &QLineEdit::editingFinished, this, [this] { ZeigeScrollBox(); });
-    connect(Namenzusatz, &QLineEdit::editingFinished, this, &TMeldeDialog::NamenzusatzExit);
+    // Leaving these fields (not merely the window, for a message) runs their exit handlers.
+    for (QWidget* w : {static_cast<QWidget*>(Familienname), static_cast<QWidget*>(Vorname),
+                       static_cast<QWidget*>(Namenzusatz)})
+        w->installEventFilter(this);
     connect(Jahrgang, &TMaskEdit::verlassen, this, &TMeldeDialog::JahrgangExit);
     connect(Geschlecht, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_imAufbau)
@@ -225,13 +226,17 @@ void TMeldeDialog::ZeigeScrollBox() {
         SetzeScrollBox();
 }
 
+bool TMeldeDialog::jahrgangGueltig() const {
+    // The first four characters as a whole number (blanks are no digits), 1900 to this year.
+    const QString t = Jahrgang->maskenText().left(4);
+    const bool zahl = t.size() == 4 && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    return zahl && t.toInt() >= 1900 && t.toInt() <= aktuellesJahr();
+}
+
 void TMeldeDialog::JahrgangExit() {
     if (!Jahrgang->isVisible())
         return;
-    const QString t = Jahrgang->maskenText().left(4);
-    bool zahl = t.size() == 4 && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
-    const int jahr = zahl ? t.toInt() : 0;
-    if (!zahl || jahr < 1900 || jahr > aktuellesJahr()) {
+    if (!jahrgangGueltig()) {
         ZeigeHinweis(TextJahrgang, 1, 1, KnopfOK, 0, 0, 'E');
         Jahrgang->setFocus();
         return;
@@ -289,12 +294,8 @@ bool TMeldeDialog::eingabeAbgelehnt() const {
     // A field that refused to be left keeps the focus; a click elsewhere then does nothing,
     // as if the click had never reached its button.
     const QWidget* f = QApplication::focusWidget();
-    if (f == Jahrgang && Jahrgang->isVisible()) {
-        const QString t = Jahrgang->maskenText();
-        const bool ok = t.size() == 4 && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }) &&
-                        t.toInt() >= 1900 && t.toInt() <= aktuellesJahr();
-        return !ok;
-    }
+    if (f == Jahrgang && Jahrgang->isVisible())
+        return !jahrgangGueltig();
     for (const Zeile& z : m_zeilen)
         if (f == z.zeit && z.zeit->hatMaske())
             return !z.zeit->vollstaendig();

@@ -202,12 +202,19 @@ void TMeldeDialog::MaskEditKeyDown(int k) {
 }
 
 bool TMeldeDialog::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
+        return QDialog::eventFilter(o, e);
+    const auto* fe = static_cast<QFocusEvent*>(e);
+    if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason)
+        return QDialog::eventFilter(o, e); // another window took the focus, the field was not left
     if (e->type() == QEvent::FocusIn) {
-        const auto* fe = static_cast<QFocusEvent*>(e);
-        if (fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason)
-            for (int k = 1; k <= AnzahlMeldungen; ++k)
-                if (o == m_zeilen[size_t(k - 1)].wahl)
-                    ZeigeZeile(k); // ComboWkEnter
+        for (int k = 1; k <= AnzahlMeldungen; ++k)
+            if (o == m_zeilen[size_t(k - 1)].wahl)
+                ZeigeZeile(k); // ComboWkEnter
+    } else if (o == Namenzusatz) {
+        NamenzusatzExit();
+    } else if ((o == Familienname || o == Vorname) && static_cast<QWidget*>(o)->isVisible()) {
+        ZeigeScrollBox();
     }
     return QDialog::eventFilter(o, e);
 }

@@ -1,6 +1,7 @@
 // The entry dialog driven as a user drives it, on real files in temporary directories.
 #include "support/TestSupport.h"
 #include "core/entries/Meldungen.h"
+#include "core/entries/Sortierung.h"
 #include "core/entries/WkInfo.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
@@ -255,6 +256,10 @@ private Q_SLOTS:
     void schliessen();
     void staffelDurchAltersklasse();
     void staffelFremdeDatei();
+    void namenslisteSortiert();
+    void tabulatorfolge();
+    void skalierung();
+    void dateifehler();
     void feldinhalteBegrenzt();
     void hilfe();
 };
@@ -884,16 +889,108 @@ void MeldeDialogTest::staffelFremdeDatei() {
     a.installieren();
     Dialog d(false);
     QCOMPARE(d->ComboAktiver->count(), 21);
-    QCOMPARE(d->Altersklasse->itemText(0), QStringLiteral("offen"));
+    QStringList klassen;
+    for (int i = 0; i < d->Altersklasse->count(); ++i)
+        klassen << d->Altersklasse->itemText(i);
+    QCOMPARE(klassen, QStringList({QStringLiteral("offen"), QStringLiteral("AK 80"), QStringLiteral("AK 100")}));
+
+    // A women's team in AK 100 with the women's relays 16 and 24: nothing is dropped.
+    d.waehleName(QStringLiteral(" Mannschaft 7, AK 100, weiblich"));
+    QVERIFY(a.gezeigt.empty());
+    QCOMPARE(d.wahl(1)->currentText(), QStringLiteral("  16"));
+    QCOMPARE(d.wahl(2)->currentText(), QStringLiteral("  24"));
+    QStringList angebot;
+    for (int i = 0; i < d.wahl(1)->count(); ++i)
+        angebot << d.wahl(1)->itemText(i);
+    QCOMPARE(angebot, QStringList({QStringLiteral("   0"), QStringLiteral("  16"), QStringLiteral("  24")}));
+
+    // Team 4 (offen, women's) holds the mixed events 8 and 32 besides 16: both rows are
+    // dropped, each announced by the two rebuilds of loading.
     d.waehleName(QStringLiteral(" Mannschaft 4, offen, weiblich"));
     QCOMPARE(d->StaffelNummer->value(), 4);
     QCOMPARE(d->Altersklasse->currentText(), QStringLiteral("offen"));
     QCOMPARE(d->Geschlecht->currentIndex(), 1);
     QVERIFY(d.zeilenSichtbar());
-    // Its entry for the mixed event 8 is no women's event: dropped twice on loading (both rebuilds).
+    QCOMPARE(a.texte(), QStringList(4, QStringLiteral("Eine fehlerhafte Meldung wird gelöscht.")));
+    QCOMPARE(d.wahl(1)->currentText(), QStringLiteral("   0"));
     QCOMPARE(d.wahl(2)->currentText(), QStringLiteral("  16"));
-    QCOMPARE(a.texte().count(QStringLiteral("Eine fehlerhafte Meldung wird gelöscht.")) % 2, 0);
-    QVERIFY(a.texte().count(QStringLiteral("Eine fehlerhafte Meldung wird gelöscht.")) >= 2);
+    QCOMPARE(d.wahl(3)->currentText(), QStringLiteral("   0"));
+    const QStringList memo = d.memo(2)->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(memo.size(), 3);
+    QCOMPARE(memo[1], QStringLiteral("weiblich"));
+    QVERIFY(memo[2].startsWith(QStringLiteral("01.06.2024, 2\t")) && memo[2].endsWith(QStringLiteral(" Euro")));
+}
+
+void MeldeDialogTest::namenslisteSortiert() {
+    Fremd p("big-club");
+    Antworten a;
+    a.installieren();
+    Dialog d;
+    QCOMPARE(d->ComboAktiver->count(), 199); // 200 places, two of them deleted
+    QCOMPARE(d->ComboAktiver->itemText(0), QStringLiteral(" ### neuer Name ###"));
+    for (int i = 2; i < d->ComboAktiver->count(); ++i)
+        QVERIFY2(VergleicheText(nachCp1252(d->ComboAktiver->itemText(i - 1)),
+                                nachCp1252(d->ComboAktiver->itemText(i))) <= 0,
+                 qPrintable(d->ComboAktiver->itemText(i)));
+    // The record number travels with the item, out of sight.
+    d.waehle(d->ComboAktiver, 1);
+    QCOMPARE(d->AktuellerSatz, d->ComboAktiver->itemData(1).toInt());
+    QVERIFY(d->ComboAktiver->itemText(1).startsWith(QLatin1Char(' ') + d->Familienname->text() + QStringLiteral(", ")));
+}
+
+void MeldeDialogTest::tabulatorfolge() {
+    Fremd p("small-club");
+    Antworten a;
+    a.installieren();
+    Dialog d;
+    d.waehleName(QStringLiteral(" Beispiel, Bernd"));
+    QVERIFY(d->Familienname->hasFocus());
+    QList<QWidget*> erwartet{d->Vorname, d->Namenzusatz, d->Jahrgang, d->Geschlecht, d->WkPass, d.wahl(1),
+                             d.zeit(1), d.wahl(2)};
+    for (QWidget* w : erwartet) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w);
+    }
+    // From the last row (row 5 of the entry limit, its time field hidden) on to the buttons.
+    d.wahl(5)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.wahl(5), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->SchalterOK);
+    QTest::keyClick(d->SchalterOK, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->SchalterLoeschen);
+    QVERIFY(a.gezeigt.empty());
+}
+
+void MeldeDialogTest::skalierung() {
+    Programm p({{"1", 'M'}});
+    G().ScalierZaehler = 800; // an 800 x 600 screen
+    G().ScalierNenner = 640;
+    Antworten a;
+    a.installieren();
+    Dialog d;
+    // Edges by MulDiv: 205 -> 256, 12 -> 15, 390 -> 488 (487.5 away from zero), 33 -> 41.
+    QCOMPARE(d->ComboAktiver->geometry(), QRect(256, 15, 232, 26));
+    QCOMPARE(d->SchalterOK->geometry(), QRect(625, 313, 101, 41));
+    QCOMPARE(d.wahl(1)->geometry().left(), 40);
+    QVERIFY(d->width() >= 777 && d->width() <= 778);
+    QVERIFY(!(d->windowFlags() & Qt::WindowSystemMenuHint));
+}
+
+void MeldeDialogTest::dateifehler() {
+    Programm p({{"1", 'M'}});
+    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
+                                   {PlatzhalterEinzel(), schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 99})});
+    Antworten a;
+    a.installieren();
+    Dialog d;
+    d.waehleName(QStringLiteral(" Kurz, Max"));
+    // Slot 2 names event record 99 of a two-record table: the read error is shown once per
+    // rebuild, naming the file, and the dialog stays open.
+    QVERIFY(!a.gezeigt.empty());
+    QCOMPARE(a.gezeigt.front().typ, 'E');
+    QVERIFY2(a.gezeigt.front().text.contains(QStringLiteral("WkTitel"), Qt::CaseInsensitive),
+             qPrintable(a.gezeigt.front().text));
+    QCOMPARE(d->letzterFehler(), a.gezeigt.back().text);
+    QVERIFY(d->isVisible());
 }
 
 void MeldeDialogTest::feldinhalteBegrenzt() {
