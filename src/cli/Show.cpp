@@ -179,6 +179,7 @@ void meldeZeiten(Bericht& b, const QString& datei, qint64 satz, const R& r, int 
 
 QJsonObject sammle(Bericht& b) {
     QJsonObject doc{{QStringLiteral("directory"), QDir::toNativeSeparators(b.dir())}};
+    G().VeranstSatz = {}; // times in the short form unless this directory's header says otherwise
 
     // Competition header.
     if (const auto bytes = b.lies(QStringLiteral("Veranst.Tit"), true)) {

@@ -54,11 +54,10 @@ qint32 SucheWkNrNum(const QByteArray& nummer) {
         }
     }
     // Reading on would only run past the end: say which number is missing.
-    throw IoFehler(tr3("Datei \"%1\": kein Wettkampf trägt die Nummer \"%2\" (die Datei hat %3 Wettkämpfe).",
-                       "File \"%1\": no event carries the number \"%2\" (the file holds %3 events).",
-                       "Fichier \"%1\" : aucune épreuve ne porte le numéro \"%2\" (le fichier contient %3 "
-                       "épreuves).",
-                       "File \"%1\": no event carries the number \"%2\" (the file holds %3 events).")
+    throw IoFehler(tr3("Datei \"%1\": kein Wettkampf trägt die Nummer \"%2\" (Wettkämpfe in der Datei: %3).",
+                       "File \"%1\": no event carries the number \"%2\" (events in the file: %3).",
+                       "Fichier \"%1\" : aucune épreuve ne porte le numéro \"%2\" (épreuves dans le fichier : %3).",
+                       "File \"%1\": no event carries the number \"%2\" (events in the file: %3).")
                        .arg(dateiName(G().WkTitelDatei), ausCp1252(gesucht))
                        .arg(anzahl > 0 ? anzahl - 1 : 0));
 }

@@ -91,7 +91,7 @@ TEST_F(WkTabelleTest, SucheWkNrNumWithANumberNoRecordCarriesNamesFileAndNumber) 
         } catch (const IoFehler& e) {
             EXPECT_TRUE(e.text().contains(QStringLiteral("WkTitel"))) << e.what();
             EXPECT_TRUE(e.text().contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(nummer)))) << e.what();
-            EXPECT_TRUE(e.text().contains(QStringLiteral("2 Wettk"))) << e.what();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("Wettkämpfe in der Datei: 2"))) << e.what();
         }
         EXPECT_FALSE(G().WkTitelDatei.isOpen());
     }
