@@ -290,7 +290,15 @@ void leseAdresse(Pruefer& p, const QJsonObject& o, const QString& pfad, TVereinR
                    QStringLiteral("Strasse"), QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Land"),
                    QStringLiteral("Telefon"), QStringLiteral("Fax"), QStringLiteral("eMail"), QStringLiteral("ID")});
     v.setVereinsname(p.text(o, pfad, QStringLiteral("Vereinsname"), 40, true).trimmed());
-    v.setVerband(p.text(o, pfad, QStringLiteral("Verband"), 3, false).trimmed());
+    const QByteArray verband = p.text(o, pfad, QStringLiteral("Verband"), 3, false).trimmed();
+    // "#" and two digits for a regional federation, or a three-letter nation code.
+    const auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
+    const auto gross = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (!verband.isEmpty() && !(verband.size() == 3 && ((verband[0] == '#' && ziffer(verband[1]) && ziffer(verband[2])) ||
+                                                        (gross(verband[0]) && gross(verband[1]) && gross(verband[2])))))
+        p.melde(Pruefer::feld(pfad, QStringLiteral("Verband")),
+                QStringLiteral("\"%1\" is neither \"#\" with two digits nor a three-letter nation code").arg(ausCp1252(verband)));
+    v.setVerband(verband);
     v.setPartner(p.text(o, pfad, QStringLiteral("Partner"), 40, false).trimmed());
     v.setStrasse(p.text(o, pfad, QStringLiteral("Strasse"), 40, false).trimmed());
     v.setPLZ(p.text(o, pfad, QStringLiteral("PLZ"), 40, false).trimmed());

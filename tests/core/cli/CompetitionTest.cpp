@@ -270,6 +270,8 @@ TEST_F(CompetitionTest, RefusesWhatTheFilesCannotHoldNamingTheFieldAndWritesNoth
         {"no entry address", oben("Meldeadresse", QJsonValue::Undefined), "Meldeadresse: missing"},
         {"bad mail address", adresse("eMail", QStringLiteral("meldung.example.org")),
          "Meldeadresse.eMail: \"meldung.example.org\" is no e-mail address"},
+        {"association code", adresse("Verband", QStringLiteral("8")),
+         "Meldeadresse.Verband: \"8\" is neither \"#\" with two digits nor a three-letter nation code"},
         {"club ID not digits", adresse("ID", QStringLiteral("08a5")), "Meldeadresse.ID: \"08a5\" is not four digits"},
         {"events not a list", oben("events", QStringLiteral("1-3")), "events: must be a list of events"},
     };
