@@ -82,14 +82,17 @@ QFont PainterGeraet::schriftFuer(const DruckSchriftart& schrift, const QPaintDev
     f.setWeight(schrift.gewicht >= 700 ? QFont::Bold : QFont::Normal);
     f.setUnderline(schrift.unterstrichen);
     f.setKerning(false); // the printer API sets text without kerning
+    // Unhinted advances keep a line as long at 300 dpi as at 1200.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferOutline);
     const int dpi = device ? device->logicalDpiY() : 72;
+    // The ratio of cell to em, measured large so that no rounding of small sizes enters it.
+    QFont gross = f;
+    gross.setPixelSize(2000);
+    const QFontMetricsF probe(gross);
+    const qreal zelleJeEm = (probe.ascent() + probe.descent()) / 2000.0;
     const qreal hoehe = std::max(1, schrift.hoehe);
-    // First at an em of the cell height, then scaled so that ascent + descent is the cell.
-    f.setPointSizeF(hoehe * 72.0 / dpi);
-    const QFontMetricsF probe(f, device);
-    const qreal zelle = probe.ascent() + probe.descent();
-    if (zelle > 0)
-        f.setPointSizeF(hoehe * hoehe / zelle * 72.0 / dpi);
+    f.setPointSizeF(hoehe / (zelleJeEm > 0 ? zelleJeEm : 1.0) * 72.0 / dpi);
     return f;
 }
 
