@@ -224,6 +224,8 @@ void TMeldeDialog::ZeigeScrollBox() {
     setzeSichtbar({LabelWk, LabelMeldezeit, ScrollBox1, SchalterOK, SchalterLoeschen}, komplett);
     if (komplett)
         SetzeScrollBox();
+    else
+        Hinweis->hide(); // the hint belongs beside the rows
 }
 
 bool TMeldeDialog::jahrgangGueltig() const {

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <memory>
 
@@ -260,6 +261,7 @@ private Q_SLOTS:
     void tabulatorfolge();
     void skalierung();
     void dateifehler();
+    void modaleMeldungImFokuswechsel();
     void feldinhalteBegrenzt();
     void hilfe();
 };
@@ -1020,6 +1022,53 @@ void MeldeDialogTest::hilfe() {
     Dialog r(false);
     QTest::mouseClick(r->SchalterHilfe, Qt::LeftButton);
     QCOMPARE(a.hilfe, QStringList({QStringLiteral("Einzelmeldungen"), QStringLiteral("Staffelmeldungen")}));
+}
+
+void MeldeDialogTest::modaleMeldungImFokuswechsel() {
+    // The messages of refused fields are real modal windows in the program: the nested event
+    // loop they run inside a focus change must leave the focus back in the refusing field.
+    Programm p({{"1", 'M'}});
+    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
+                                   {PlatzhalterEinzel(), schwimmer(1, "Kurz", "Max", "2000", 'M', {1})});
+    QStringList gezeigt;
+    setzeHinweisHandler([&gezeigt](const QString& t, quint8, quint8, quint8, quint8, quint8, char) {
+        gezeigt << t;
+        QDialog box;
+        box.setWindowTitle(t);
+        QTimer::singleShot(50, &box, [&box] { box.done(ErgebnisOK); });
+        return box.exec();
+    });
+    setzeHilfeHandler([](const QString&) {});
+    {
+        Dialog d;
+        d.waehleName(QStringLiteral(" Kurz, Max"));
+        TMaskEdit* f = d.zeit(1);
+        f->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f, QStringLiteral("12"));
+        d.verlasse(f);
+        QCOMPARE(gezeigt.size(), 1);
+        // The window's focus widget is what takes the focus when the window is active again.
+        QTRY_COMPARE(d->focusWidget(), f);
+        QVERIFY(f->hatMaske());
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.d.get()));
+        QVERIFY(f->hasFocus());
+        QCOMPARE(f->maskenText(), QStringLiteral("12    "));
+        f->selectAll();
+        QTest::keyClicks(f, QStringLiteral("10537"));
+        d.verlasse(f);
+        QCOMPARE(gezeigt.size(), 1);
+        QCOMPARE(G().EinzelSatz.Meldezeit(0), QByteArray(" 1:05,37"));
+
+        d->Jahrgang->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(d->Jahrgang, QStringLiteral("1899"));
+        d.verlasse(d->Jahrgang);
+        QCOMPARE(gezeigt.size(), 2);
+        QTRY_COMPARE(d->focusWidget(), static_cast<QWidget*>(d->Jahrgang));
+        QVERIFY(d->isVisible());
+    }
+    setzeHinweisHandler({});
+    setzeHilfeHandler({});
 }
 
 QTEST_MAIN(MeldeDialogTest)
