@@ -107,7 +107,7 @@ class TmeldenderVereinTest : public QObject {
         d->Scalieren();
         d->SetzeSprache();
         d->show();
-        QVERIFY(QTest::qWaitForWindowActive(d.get()) || d->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
     }
     void fuelleAus() {
         d->Vereinsname->setText(QStringLiteral("SV Neptun"));
