@@ -1,0 +1,443 @@
+// The archive, the whole transfer run and the transfer command, on real files.
+#include "Fall.h"
+#include "support/TestSupport.h"
+#include "cli/Cli.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/main/Win1252.h"
+#include "core/transfer/Ausgabenamen.h"
+#include "core/transfer/Packen.h"
+#include "core/transfer/Transfer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <map>
+
+using namespace zr;
+using namespace zr::test;
+
+namespace {
+
+const QString kCases = QStringLiteral(ZR_TRANSFER_CASES);
+
+struct Eintrag {
+    std::string name;
+    QByteArray inhalt;
+    zip_uint16_t methode;
+    zip_uint16_t verschluesselung;
+};
+
+// Reads an archive back with libzip, in the stored order.
+std::vector<Eintrag> leseArchiv(const QString& pfad) {
+    std::vector<Eintrag> v;
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(pfad).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!za) {
+        ADD_FAILURE() << "cannot open " << pfad.toStdString() << " (" << err << ")";
+        return v;
+    }
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        QByteArray inhalt(qsizetype(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
+        if (f) {
+            zip_fread(f, inhalt.data(), st.size);
+            zip_fclose(f);
+        }
+        v.push_back({st.name, inhalt, st.comp_method, st.encryption_method});
+    }
+    zip_close(za);
+    return v;
+}
+
+std::vector<std::string> namen(const std::vector<Eintrag>& v) {
+    std::vector<std::string> n;
+    for (const Eintrag& e : v)
+        n.push_back(e.name);
+    return n;
+}
+
+int unzip(const QStringList& args, QString* ausgabe = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral("unzip"), args);
+    p.waitForFinished(30000);
+    if (ausgabe)
+        *ausgabe = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Fingerprints of every file outside Export, to show that a run changes none but Bemerk.Dat.
+std::map<QString, QByteArray> fingerabdruecke(const QString& dir) {
+    std::map<QString, QByteArray> m;
+    for (const QString& n : QDir(dir).entryList(QDir::Files))
+        m[n] = QCryptographicHash::hash(readAll(dir + QLatin1Char('/') + n), QCryptographicHash::Sha256);
+    return m;
+}
+
+QStringList exportInhalt(const QString& dir) {
+    return QDir(dir + QStringLiteral("/Export")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// --- packing -------------------------------------------------------------------------
+
+TEST(Packe, ReihenfolgeNamenDeflateOhneVerschluesselung) {
+    auto tmp = tempDir();
+    QDir(tmp->path()).mkpath(QStringLiteral("tief/unten"));
+    const QString a = tmp->path() + QStringLiteral("/tief/unten/b.DSV");
+    const QString b = tmp->path() + QStringLiteral("/tief/a.rtf");
+    const QString c = tmp->path() + QStringLiteral("/Liste(001).rtf");
+    writeAll(a, QByteArray(5000, 'x') + "DSV\r\n");
+    writeAll(b, "{\\rtf1 a}\r\n");
+    writeAll(c, QByteArray());
+    const QString archiv = tmp->path() + QStringLiteral("/out.Zip");
+    writeAll(archiv, "not an archive from before");
+    Packe(archiv, {a, b, c});
+
+    const auto e = leseArchiv(archiv);
+    ASSERT_EQ(namen(e), (std::vector<std::string>{"b.DSV", "a.rtf", "Liste(001).rtf"}));
+    EXPECT_EQ(e[0].inhalt, readAll(a));
+    EXPECT_EQ(e[1].inhalt, readAll(b));
+    EXPECT_EQ(e[2].inhalt, QByteArray());
+    for (const Eintrag& x : e) {
+        EXPECT_EQ(x.methode, ZIP_CM_DEFLATE) << x.name;
+        EXPECT_EQ(x.verschluesselung, ZIP_EM_NONE) << x.name;
+    }
+    EXPECT_TRUE(QFile::exists(a) && QFile::exists(b) && QFile::exists(c)); // the files stay
+    QString liste;
+    EXPECT_EQ(unzip({QStringLiteral("-t"), archiv}), 0);
+    EXPECT_EQ(unzip({QStringLiteral("-l"), archiv}, &liste), 0);
+    EXPECT_TRUE(liste.contains(QStringLiteral(" b.DSV\n"))) << liste.toStdString();
+    EXPECT_FALSE(liste.contains(QStringLiteral("tief"))) << liste.toStdString();
+}
+
+TEST(Packe, FehlendeDateiHinterlaesstKeinArchiv) {
+    auto tmp = tempDir();
+    const QString a = tmp->path() + QStringLiteral("/a.DSV");
+    writeAll(a, "x");
+    const QString fehlt = tmp->path() + QStringLiteral("/Meldebogen_-_X.rtf");
+    const QString archiv = tmp->path() + QStringLiteral("/out.Zip");
+    bindeProgramm(tmp->path(), 'E');
+    try {
+        Packe(archiv, {a, fehlt});
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(archiv))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(fehlt))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(archiv));
+}
+
+TEST(Packe, UnschreibbaresZielWirdBenannt) {
+    auto tmp = tempDir();
+    const QString a = tmp->path() + QStringLiteral("/a.DSV");
+    writeAll(a, "x");
+    const QString archiv = tmp->path() + QStringLiteral("/fehlt/out.Zip");
+    EXPECT_THROW(Packe(archiv, {a}), IoFehler);
+    EXPECT_FALSE(QFile::exists(archiv));
+}
+
+// --- the run -------------------------------------------------------------------------
+
+std::vector<std::string> fallNamen() {
+    std::vector<std::string> v;
+    for (const QString& n : faelle(kCases))
+        v.push_back(n.toStdString());
+    return v;
+}
+
+class Lauf : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Lauf, NurDasArchivBleibtUndEnthaeltDieErwarteteMeldedatei) {
+    const QString fallDir = kCases + QLatin1Char('/') + QString::fromStdString(GetParam());
+    const QJsonObject fall = leseFall(fallDir + QStringLiteral("/case.json"));
+    auto tmp = tempDir();
+    baueProgrammverzeichnis(tmp->path(), fall);
+    bindeProgramm(tmp->path(), 'D');
+    auto vorher = fingerabdruecke(tmp->path());
+
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    const TransferErgebnis erg = FuehreTransferDurch(lauf);
+
+    const QString dateiname = QString::fromLatin1(lauf.Dateiname);
+    EXPECT_EQ(erg.archiv, tmp->path() + QStringLiteral("/Export/") + dateiname + QStringLiteral(".Zip"));
+    EXPECT_EQ(exportInhalt(tmp->path()), QStringList{dateiname + QStringLiteral(".Zip")});
+
+    std::vector<std::string> erwartet{(dateiname + QStringLiteral(".DSV")).toStdString(),
+                                      MeldebogenName(lauf).toStdString()};
+    ASSERT_GE(lauf.ListenSeiten, 1);
+    for (int s = 1; s <= lauf.ListenSeiten; ++s)
+        erwartet.push_back(ListenseiteName(lauf, s).toStdString());
+    const auto eintraege = leseArchiv(erg.archiv);
+    ASSERT_EQ(namen(eintraege), erwartet);
+    EXPECT_EQ(erg.eintraege.size(), qsizetype(erwartet.size()));
+    const QString diff = unterschied(readAll(fallDir + QStringLiteral("/expected.DSV")), eintraege[0].inhalt);
+    EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+    for (size_t i = 1; i < eintraege.size(); ++i)
+        EXPECT_TRUE(eintraege[i].inhalt.startsWith("{\\rtf1")) << eintraege[i].name;
+    EXPECT_EQ(unzip({QStringLiteral("-tq"), erg.archiv}), 0);
+
+    // Only Bemerk.Dat may change: its lines come back with CR LF after each.
+    auto nachher = fingerabdruecke(tmp->path());
+    vorher.erase(QStringLiteral("Bemerk.Dat"));
+    nachher.erase(QStringLiteral("Bemerk.Dat"));
+    EXPECT_EQ(vorher, nachher);
+    QByteArray bemerkungen;
+    for (const QByteArray& z : lauf.Bemerkungen)
+        bemerkungen += z + "\r\n";
+    EXPECT_EQ(readAll(tmp->path() + QStringLiteral("/Bemerk.Dat")), bemerkungen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Lauf, ::testing::ValuesIn(fallNamen()), [](const auto& p) {
+    std::string s = p.param;
+    for (char& c : s)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return s;
+});
+
+QString fallJson(const char* name) { return kCases + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("/case.json"); }
+
+std::unique_ptr<QTemporaryDir> baue(const char* fall, char sprache = 'E') {
+    auto tmp = tempDir();
+    baueProgrammverzeichnis(tmp->path(), leseFall(fallJson(fall)));
+    bindeProgramm(tmp->path(), sprache);
+    return tmp;
+}
+
+TEST(Lauf, WiederholungErsetztDasArchiv) {
+    auto tmp = baue("voll-9999");
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    const TransferErgebnis erst = FuehreTransferDurch(lauf);
+    const auto ersteEintraege = namen(leseArchiv(erst.archiv));
+    const TransferErgebnis zweit = FuehreTransferDurch(lauf);
+    EXPECT_EQ(zweit.archiv, erst.archiv);
+    EXPECT_EQ(namen(leseArchiv(zweit.archiv)), ersteEintraege);
+    EXPECT_EQ(exportInhalt(tmp->path()).size(), 1);
+    EXPECT_EQ(lauf.AnzahlSchwimmerStaffeln, 7); // counted once per run, not added up
+}
+
+TEST(Lauf, MehrereListenseitenInReihenfolge) {
+    auto tmp = tempDir(QStringLiteral("big-club"));
+    bindeProgramm(tmp->path(), 'D');
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    const TransferErgebnis erg = FuehreTransferDurch(lauf);
+    ASSERT_GT(lauf.ListenSeiten, 1);
+    const auto e = namen(leseArchiv(erg.archiv));
+    ASSERT_EQ(e.size(), size_t(2 + lauf.ListenSeiten));
+    for (int s = 1; s <= lauf.ListenSeiten; ++s)
+        EXPECT_EQ(e[size_t(1 + s)], ListenseiteName(lauf, s).toStdString());
+    EXPECT_EQ(exportInhalt(tmp->path()).size(), 1);
+    EXPECT_EQ(unzip({QStringLiteral("-tq"), erg.archiv}), 0);
+}
+
+TEST(Lauf, SemikolonImVereinsnamenSchreibtNichts) {
+    QJsonObject fall = leseFall(fallJson("voll-9999"));
+    QJsonObject v = fall.value(QStringLiteral("verein")).toObject();
+    v.insert(QStringLiteral("ort"), QStringLiteral("Garmisch;Partenkirchen"));
+    fall.insert(QStringLiteral("verein"), v);
+    auto tmp = tempDir();
+    baueProgrammverzeichnis(tmp->path(), fall);
+    bindeProgramm(tmp->path(), 'E');
+    const auto vorher = fingerabdruecke(tmp->path());
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    try {
+        FuehreTransferDurch(lauf);
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("record 1, field Ort"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(tmp->path() + QStringLiteral("/Export")));
+    EXPECT_EQ(fingerabdruecke(tmp->path()), vorher);
+}
+
+TEST(Lauf, PackfehlerBehaeltDieDateienUndMeldetIhn) {
+    auto tmp = baue("voll-9999");
+    const auto vorher = fingerabdruecke(tmp->path());
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    lauf.Bemerkungen = {"neu"};
+    const Packer scheitert = [](const QString& archiv, const QStringList&) {
+        throw IoFehler(QStringLiteral("Archive \"%1\": packing failed (No space left on device).").arg(archiv));
+    };
+    try {
+        FuehreTransferDurch(lauf, scheitert);
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("No space left on device"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("The unpacked files stay in"))) << e.text().toStdString();
+    }
+    const QString d = QString::fromLatin1(lauf.Dateiname);
+    QStringList erwartet{d + QStringLiteral(".DSV"), MeldebogenName(lauf)};
+    for (int s = 1; s <= lauf.ListenSeiten; ++s)
+        erwartet << ListenseiteName(lauf, s);
+    erwartet.sort();
+    EXPECT_EQ(exportInhalt(tmp->path()), erwartet);
+    EXPECT_EQ(fingerabdruecke(tmp->path()), vorher); // the remarks are not saved either
+}
+
+TEST(Lauf, UmbenennenScheitertMitDateinamen) {
+    auto tmp = baue("voll-9999");
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    // A directory in the way of the renamed entry form.
+    QDir(tmp->path()).mkpath(QStringLiteral("Export/Meldebogen_-_AuswahlBezirkOberbayern.rtf/voll"));
+    try {
+        FuehreTransferDurch(lauf);
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Meldebogen_-_AuswahlBezirkOberbayern.rtf"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(tmp->path() + QStringLiteral("/Export/") + QString::fromLatin1(lauf.Dateiname) +
+                               QStringLiteral(".Zip")));
+}
+
+TEST(Lauf, AltesArchivDasNichtWeichtStopptDenLauf) {
+    auto tmp = baue("leer");
+    QDir(tmp->path()).mkpath(QStringLiteral("Export/010513-KoelnSporthalle-Me-SVBlau-Weisse.V..Zip/x"));
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    try {
+        FuehreTransferDurch(lauf);
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("010513-KoelnSporthalle-Me-SVBlau-Weisse.V..Zip"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(exportInhalt(tmp->path()), QStringList{QStringLiteral("010513-KoelnSporthalle-Me-SVBlau-Weisse.V..Zip")});
+}
+
+TEST(Lauf, OhneVereinKeinLauf) {
+    QJsonObject fall = leseFall(fallJson("leer"));
+    fall.remove(QStringLiteral("verein"));
+    auto tmp = tempDir();
+    baueProgrammverzeichnis(tmp->path(), fall);
+    bindeProgramm(tmp->path(), 'E');
+    TLaufDaten lauf;
+    try {
+        FuehreTransferDurch(lauf);
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("no entering club"))) << e.text().toStdString();
+    }
+}
+
+// --- the command ----------------------------------------------------------------------
+
+struct Befehlsausgabe {
+    int rc;
+    QString out, err;
+};
+
+Befehlsausgabe befehl(const QStringList& args) {
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    cli::Ausgabe io{o, e};
+    const int rc = cli::run(args, io);
+    o.flush();
+    e.flush();
+    return {rc, out, err};
+}
+
+TEST(Befehl, OhneVersicherungZeigtTexteUndSchreibtNichts) {
+    auto tmp = baue("voll-9999");
+    const auto vorher = fingerabdruecke(tmp->path());
+    const auto r = befehl({QStringLiteral("transfer"), tmp->path(), QStringLiteral("--language"), QStringLiteral("F")});
+    EXPECT_EQ(r.rc, 3);
+    EXPECT_TRUE(r.out.contains(QStringLiteral(" ont rempli les règlements de licence de leur fédération."))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Les participants et équipes inscrits"))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--declare"))) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tmp->path() + QStringLiteral("/Export")));
+    EXPECT_EQ(fingerabdruecke(tmp->path()), vorher);
+}
+
+TEST(Befehl, MitVersicherungArchivZahlenUndBetrag) {
+    auto tmp = baue("voll-9999");
+    const auto r = befehl({QStringLiteral("transfer"), tmp->path(), QStringLiteral("--declare"), QStringLiteral("--language"),
+                           QStringLiteral("E")});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    const QString archiv = QDir::toNativeSeparators(
+        tmp->path() + QStringLiteral("/Export/030302-HallenbadSued-Me-AuswahlBezirkOberbayern.Zip"));
+    EXPECT_TRUE(r.out.startsWith(archiv + QLatin1Char('\n'))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\n4 individual entries\n5 relay-entries\nEntering-Fee:        93.00 Euro\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("4 officials, 7 swimmers and relay teams"))) << r.out.toStdString();
+    EXPECT_TRUE(QFile::exists(archiv));
+}
+
+struct Aufruffall {
+    const char* was;
+    QStringList argsNachDir; // DIR is put first
+    int rc;
+    const char* err;
+};
+
+void PrintTo(const Aufruffall& f, std::ostream* os) { *os << f.was; }
+
+class Aufruf : public ::testing::TestWithParam<Aufruffall> {};
+
+TEST_P(Aufruf, FalscheAufrufeWerdenAbgelehnt) {
+    const Aufruffall& f = GetParam();
+    auto tmp = baue("leer");
+    const auto r = befehl(QStringList{QStringLiteral("transfer"), tmp->path()} + f.argsNachDir);
+    EXPECT_EQ(r.rc, f.rc);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(f.err))) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tmp->path() + QStringLiteral("/Export")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Aufruf,
+    ::testing::Values(
+        Aufruffall{"unknown language", {QStringLiteral("--language"), QStringLiteral("Q"), QStringLiteral("--declare")}, 2,
+                   "--language takes D, E or F"},
+        Aufruffall{"language without value", {QStringLiteral("--declare"), QStringLiteral("--language")}, 2, "needs a value"},
+        Aufruffall{"unknown option", {QStringLiteral("--declare"), QStringLiteral("--bogus")}, 2, "unknown option --bogus"},
+        Aufruffall{"two directories", {QStringLiteral("/tmp"), QStringLiteral("--declare")}, 2, "only one directory"}));
+
+TEST(Befehl, KeinVerzeichnis) {
+    auto tmp = tempDir();
+    const auto r = befehl({QStringLiteral("transfer"), tmp->path() + QStringLiteral("/fehlt"), QStringLiteral("--declare")});
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("is no directory"))) << r.err.toStdString();
+}
+
+TEST(Befehl, FehlerImLaufGibtEinsUndDieMeldung) {
+    QJsonObject fall = leseFall(fallJson("leer"));
+    QJsonObject v = fall.value(QStringLiteral("verein")).toObject();
+    v.insert(QStringLiteral("name"), QStringLiteral("SV;Blau"));
+    fall.insert(QStringLiteral("verein"), v);
+    auto tmp = tempDir();
+    baueProgrammverzeichnis(tmp->path(), fall);
+    const auto r = befehl({QStringLiteral("transfer"), tmp->path(), QStringLiteral("--declare"), QStringLiteral("--language"),
+                           QStringLiteral("D")});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Übertragung abgebrochen: "))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Satz 1, Feld Vereinsname"))) << r.err.toStdString();
+}
+
+TEST(Befehl, AlsEchterProzess) {
+    auto tmp = baue("fina-0000");
+    QProcess p;
+    p.start(QStringLiteral(ZR_CLI_PROGRAM), {QStringLiteral("transfer"), tmp->path(), QStringLiteral("--language"),
+                                             QStringLiteral("D"), QStringLiteral("--declare")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << QString::fromUtf8(p.readAllStandardError()).toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("2 Einzelmeldungen\n0 Staffelmeldungen\nMeldegeld:        22,50 Euro\n")))
+        << out.toStdString();
+    EXPECT_EQ(exportInhalt(tmp->path()),
+              QStringList{QStringLiteral("101224-Innsbruck_Tirol-Me-SchwimmunionWoergl_Caf_.Zip")});
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+// Output names, fees with their summary lines, and the remarks file.
+#include "support/TestSupport.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/main/Real48.h"
+#include "core/main/Win1252.h"
+#include "core/transfer/Ausgabenamen.h"
+#include "core/transfer/Bemerkungen.h"
+#include "core/transfer/Meldegeld.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zr;
+using namespace zr::test;
+
+namespace {
+
+// --- Dateiname -----------------------------------------------------------------------
+
+struct Namensfall {
+    const char* was;
+    const char* datum;
+    QByteArray titel2; // Windows-1252
+    QByteArray verein;
+    QByteArray dateiname;
+    QByteArray namensteil;
+};
+
+void PrintTo(const Namensfall& f, std::ostream* os) { *os << f.was; }
+
+class Dateiname : public ::testing::TestWithParam<Namensfall> {};
+
+TEST_P(Dateiname, FolgtDenZeichenregeln) {
+    const Namensfall& f = GetParam();
+    const QByteArray name = DateinameAus(f.datum, f.titel2, f.verein);
+    EXPECT_EQ(name, f.dateiname);
+    EXPECT_LE(name.size(), 150);
+    EXPECT_EQ(NamensteilAus(name), f.namensteil);
+}
+
+const QByteArray k149(149, 'k');
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Dateiname,
+    ::testing::Values(
+        Namensfall{"the example", "13.05.2001", cp("Köln Sporthalle"), cp("SV Blau-Weiß e.V."),
+                   "010513-KoelnSporthalle-Me-SVBlau-Weisse.V.", "SVBlau-Weisse.V."},
+        Namensfall{"all umlauts, blanks at the ends", "01.02.1999", cp("  ÄÖÜ äöü ß  "), cp(" Ü "),
+                   "990201-AeOeUeaeoeuess-Me-Ue", "Ue"},
+        Namensfall{"slash, accent and other characters", "24.12.2010", cp("Innsbruck/Tirol"), cp("Café (Nord) & Co!"),
+                   "101224-Innsbruck_Tirol-Me-Caf__Nord__Co_", "Caf__Nord__Co_"},
+        Namensfall{"-Me- in the title shortens the club part", "05.06.2021", cp("Stadt-Me-Pokal"), cp("TSV"),
+                   "210605-Stadt-Me-Pokal-Me-TSV", "Pokal-Me-TSV"},
+        Namensfall{"-Me- in the club name stays in the club part", "05.06.2021", cp("Pokal"), cp("SG Nord-Me-Süd"),
+                   "210605-Pokal-Me-SGNord-Me-Sued", "SGNord-Me-Sued"},
+        Namensfall{"a long title pushes -Me- beyond 150", "05.06.2021", QByteArray(200, 'T'), cp("TSV"),
+                   "210605-" + QByteArray(143, 'T'), "210605-" + QByteArray(143, 'T')},
+        Namensfall{"the club name cut away by the 150 of step two", "05.06.2021", k149.left(139), cp("Ä"),
+                   "210605-" + k149.left(139) + "-Me-", ""}));
+
+TEST(Dateiname, UmlautAnDerGrenzeWirdAbgeschnitten) {
+    // 7 + 138 + 4 = 149 characters before the club name: "Ä" can only bring its "A".
+    const QByteArray name = DateinameAus("05.06.2021", QByteArray(138, 'k'), cp("Äb"));
+    EXPECT_EQ(name, "210605-" + QByteArray(138, 'k') + "-Me-A");
+    EXPECT_EQ(name.size(), 150);
+}
+
+TEST(Ausgabenamen, DateienImExportVerzeichnis) {
+    auto tmp = tempDir();
+    QDir(tmp->path()).mkdir(QStringLiteral("Export"));
+    bindeProgramm(tmp->path());
+    TLaufDaten lauf;
+    lauf.Dateiname = "010513-Koeln-Me-SV";
+    lauf.Namensteil = "SV";
+    const QString exp = tmp->path() + QStringLiteral("/Export/");
+    EXPECT_EQ(MeldedateiPfad(lauf), exp + QStringLiteral("010513-Koeln-Me-SV.DSV"));
+    EXPECT_EQ(ArchivPfad(lauf), exp + QStringLiteral("010513-Koeln-Me-SV.Zip"));
+    EXPECT_EQ(MeldebogenName(lauf), QStringLiteral("Meldebogen_-_SV.rtf"));
+    EXPECT_EQ(ListenseiteName(lauf, 1), QStringLiteral("Liste_der_Meldungen_-_SV(001).rtf"));
+    EXPECT_EQ(ListenseiteName(lauf, 12), QStringLiteral("Liste_der_Meldungen_-_SV(012).rtf"));
+    EXPECT_EQ(ListenseiteName(lauf, 1000), QStringLiteral("Liste_der_Meldungen_-_SV(1000).rtf"));
+}
+
+TEST(Ausgabenamen, ExportInAndererSchreibweiseWirdGefunden) {
+    auto tmp = tempDir();
+    QDir(tmp->path()).mkdir(QStringLiteral("EXPORT"));
+    bindeProgramm(tmp->path());
+    EXPECT_EQ(ExportVerzeichnis(), tmp->path() + QStringLiteral("/EXPORT"));
+}
+
+// --- fees ------------------------------------------------------------------------------
+
+QByteArray geld(std::initializer_list<double> betraege) {
+    QByteArray b;
+    for (double d : betraege) {
+        const Real48 r = nachReal48(d);
+        b.append(reinterpret_cast<const char*>(r.data()), 6);
+    }
+    return b;
+}
+
+// A record with the given slot indexes; the rest of the record is a placeholder.
+template <class R>
+QByteArray satz(std::initializer_list<int> slots) {
+    R r;
+    int i = 0;
+    for (int s : slots)
+        r.setWkIndex(i++, qint16(s));
+    return QByteArray(r.data(), R::Groesse);
+}
+
+struct Gebuehrfall {
+    const char* was;
+    QByteArray meldgeld;
+    QByteArray einzel; // records 1.. (record 0 is added)
+    QByteArray staffel;
+    int einzelstarts, staffelstarts;
+    double einzelSumme, staffelSumme, gesamt;
+    const char* zeileD; // line 5
+    const char* zeileE;
+    const char* zeileF;
+};
+
+void PrintTo(const Gebuehrfall& f, std::ostream* os) { *os << f.was; }
+
+class Meldegeld : public ::testing::TestWithParam<Gebuehrfall> {};
+
+TEST_P(Meldegeld, ZaehltUndSummiert) {
+    const Gebuehrfall& f = GetParam();
+    auto tmp = tempDir();
+    writeAll(tmp->path() + QStringLiteral("/MeldGeld.dat"), f.meldgeld);
+    writeAll(tmp->path() + QStringLiteral("/EMeldung.Dat"), satz<TEinzelmeldungRecord>({7, 7}) + f.einzel);
+    writeAll(tmp->path() + QStringLiteral("/SMeldung.Dat"), satz<TStaffelmeldungRecord>({7}) + f.staffel);
+    bindeProgramm(tmp->path());
+    TLaufDaten lauf;
+    BerechneMeldegeld(lauf);
+    EXPECT_EQ(lauf.AnzahlEinzelstarts, f.einzelstarts);
+    EXPECT_EQ(lauf.AnzahlStaffelstarts, f.staffelstarts);
+    EXPECT_DOUBLE_EQ(lauf.MeldegeldEinzel, f.einzelSumme);
+    EXPECT_DOUBLE_EQ(lauf.MeldegeldStaffel, f.staffelSumme);
+    EXPECT_DOUBLE_EQ(lauf.MeldegeldGesamt, f.gesamt);
+    EXPECT_EQ(MeldegeldZeilen(lauf, 'D').value(2), QString::fromUtf8(f.zeileD));
+    EXPECT_EQ(MeldegeldZeilen(lauf, 'E').value(2), QString::fromUtf8(f.zeileE));
+    EXPECT_EQ(MeldegeldZeilen(lauf, 'F').value(2), QString::fromUtf8(f.zeileF));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Meldegeld,
+    ::testing::Values(
+        Gebuehrfall{"nothing entered, no base amount", geld({0, 4.5}), {}, {}, 0, 0, 0, 0, 0,
+                    "Meldegeld:         0,00 Euro", "Entering-Fee:         0.00 Euro",
+                    "Droits d'annonces:         0,00 Euro"},
+        Gebuehrfall{"base amount alone", geld({25, 4.5}), {}, {}, 0, 0, 0, 0, 25, "Meldegeld:        25,00 Euro",
+                    "Entering-Fee:        25.00 Euro", "Droits d'annonces:        25,00 Euro"},
+        Gebuehrfall{"three starts of 4.50 and 25.00", geld({25, 4.5, 4.5}),
+                    satz<TEinzelmeldungRecord>({1, 2}) + satz<TEinzelmeldungRecord>({}) +
+                        satz<TEinzelmeldungRecord>({2}),
+                    {}, 3, 0, 13.5, 0, 38.5, "Meldegeld:        38,50 Euro", "Entering-Fee:        38.50 Euro",
+                    "Droits d'annonces:        38,50 Euro"},
+        Gebuehrfall{"one event twice counts twice", geld({0, 3}), satz<TEinzelmeldungRecord>({1, 1}), {}, 2, 0, 6, 0,
+                    6, "Meldegeld:         6,00 Euro", "Entering-Fee:         6.00 Euro",
+                    "Droits d'annonces:         6,00 Euro"},
+        Gebuehrfall{"a relay team with four slots", geld({0, 1, 12.25}), {}, satz<TStaffelmeldungRecord>({2, 2, 2, 2}),
+                    0, 4, 0, 49, 49, "Meldegeld:        49,00 Euro", "Entering-Fee:        49.00 Euro",
+                    "Droits d'annonces:        49,00 Euro"},
+        Gebuehrfall{"empty slots between filled ones, negative index ignored", geld({1, 2, 3}),
+                    satz<TEinzelmeldungRecord>({0, 1, -1, 2}), satz<TStaffelmeldungRecord>({0, 0, 2}), 2, 1, 5, 3, 9,
+                    "Meldegeld:         9,00 Euro", "Entering-Fee:         9.00 Euro",
+                    "Droits d'annonces:         9,00 Euro"},
+        Gebuehrfall{"a total beyond ten places takes its room", geld({123456789.5}), {}, {}, 0, 0, 0, 0, 123456789.5,
+                    "Meldegeld:   123456789,50 Euro", "Entering-Fee:   123456789.50 Euro",
+                    "Droits d'annonces:   123456789,50 Euro"}));
+
+TEST(Meldegeld, ZeilenDerSpracheUndZaehltexte) {
+    TLaufDaten lauf;
+    lauf.AnzahlEinzelstarts = 3;
+    lauf.AnzahlStaffelstarts = 4;
+    lauf.MeldegeldGesamt = 38.5;
+    EXPECT_EQ(MeldegeldZeilen(lauf, 'D'),
+              (QStringList{QStringLiteral("3 Einzelmeldungen"), QStringLiteral("4 Staffelmeldungen"),
+                           QStringLiteral("Meldegeld:        38,50 Euro")}));
+    EXPECT_EQ(MeldegeldZeilen(lauf, 'E'),
+              (QStringList{QStringLiteral("3 individual entries"), QStringLiteral("4 relay-entries"),
+                           QStringLiteral("Entering-Fee:        38.50 Euro")}));
+    EXPECT_EQ(MeldegeldZeilen(lauf, 'F'),
+              (QStringList{QStringLiteral("3 inscriptions particulaires"), QStringLiteral("4 inscriptions des relais"),
+                           QStringLiteral("Droits d'annonces:        38,50 Euro")}));
+    EXPECT_TRUE(MeldegeldZeilen(lauf, 0).isEmpty());
+    EXPECT_EQ(BetragText(38.5, 'X'), QStringLiteral("     38.50"));
+}
+
+TEST(Meldegeld, SlotJenseitsDerGebuehrenNenntDatei) {
+    auto tmp = tempDir();
+    writeAll(tmp->path() + QStringLiteral("/MeldGeld.dat"), geld({25, 4.5}));
+    writeAll(tmp->path() + QStringLiteral("/EMeldung.Dat"),
+             satz<TEinzelmeldungRecord>({}) + satz<TEinzelmeldungRecord>({1, 5}));
+    writeAll(tmp->path() + QStringLiteral("/SMeldung.Dat"), satz<TStaffelmeldungRecord>({}));
+    bindeProgramm(tmp->path(), 'E');
+    TLaufDaten lauf;
+    lauf.MeldegeldGesamt = 99;
+    try {
+        BerechneMeldegeld(lauf);
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("MeldGeld.Dat"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("record 5"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(lauf.MeldegeldGesamt, 0); // no half-computed figures
+}
+
+TEST(Meldegeld, FehlendeStaffeldateiNenntDatei) {
+    auto tmp = tempDir();
+    writeAll(tmp->path() + QStringLiteral("/MeldGeld.dat"), geld({25}));
+    writeAll(tmp->path() + QStringLiteral("/EMeldung.Dat"), satz<TEinzelmeldungRecord>({}));
+    bindeProgramm(tmp->path(), 'E');
+    TLaufDaten lauf;
+    try {
+        BerechneMeldegeld(lauf);
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("SMeldung.Dat"))) << e.text().toStdString();
+    }
+}
+
+TEST(Versicherungen, DreiSprachenFuenfTexte) {
+    for (char s : {'D', 'E', 'F'})
+        EXPECT_EQ(VersicherungsTexte(s).size(), 5) << s;
+    EXPECT_TRUE(VersicherungsTexte(0).isEmpty());
+    EXPECT_EQ(VersicherungsTexte('E').at(4), QStringLiteral(" do have the license requirements of their association"));
+    EXPECT_EQ(VersicherungsTexte('D').at(0), QStringLiteral("Versicherung gemäß deutscher Wettkampf-Bestimmungen :"));
+    EXPECT_EQ(AngabenVorlage('D').at(3), QStringLiteral("x Staffeldungen"));
+    EXPECT_EQ(AngabenVorlage('E').size(), 6);
+}
+
+// --- remarks -------------------------------------------------------------------------------
+
+struct Bemerkungsfall {
+    const char* was;
+    QByteArray text;
+    QList<QByteArray> zeilen;
+};
+
+void PrintTo(const Bemerkungsfall& f, std::ostream* os) { *os << f.was; }
+
+class Bemerkungen : public ::testing::TestWithParam<Bemerkungsfall> {};
+
+TEST_P(Bemerkungen, ZeilenWieImMemo) { EXPECT_EQ(TeileBemerkungen(GetParam().text), GetParam().zeilen); }
+
+QByteArray elfZeilen() {
+    QByteArray t;
+    for (int i = 1; i <= 11; ++i)
+        t += "z" + QByteArray::number(i) + "\r\n";
+    return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Bemerkungen,
+    ::testing::Values(Bemerkungsfall{"empty file", "", {}},
+                      Bemerkungsfall{"CR LF, final line end adds nothing", "a\r\nb\r\n", {"a", "b"}},
+                      Bemerkungsfall{"lone CR and lone LF", "a\rb\nc", {"a", "b", "c"}},
+                      Bemerkungsfall{"empty lines kept", "a\r\n\r\n\nb", {"a", "", "", "b"}},
+                      Bemerkungsfall{"eleven lines keep ten", elfZeilen(),
+                                     {"z1", "z2", "z3", "z4", "z5", "z6", "z7", "z8", "z9", "z10"}},
+                      Bemerkungsfall{"a line of 120 is cut to 90", QByteArray(120, 'x') + "\r\n", {QByteArray(90, 'x')}},
+                      Bemerkungsfall{"Windows-1252 bytes stay", cp("Grüße\r\n"), {cp("Grüße")}}));
+
+TEST(Bemerkungen, SpeichernMitCrLfUndWiederLesen) {
+    auto tmp = tempDir();
+    const QString pfad = tmp->path() + QStringLiteral("/Bemerk.Dat");
+    writeAll(pfad, "alt\n");
+    SpeichereBemerkungen({cp("Grüße"), "", "Ende"}, pfad);
+    EXPECT_EQ(readAll(pfad), cp("Grüße\r\n\r\nEnde\r\n"));
+    EXPECT_EQ(LeseBemerkungen(pfad), (QList<QByteArray>{cp("Grüße"), "", "Ende"}));
+    SpeichereBemerkungen({}, pfad);
+    EXPECT_EQ(readAll(pfad), QByteArray());
+}
+
+TEST(Bemerkungen, FehlendeDateiWirdBenannt) {
+    auto tmp = tempDir();
+    bindeProgramm(tmp->path(), 'E');
+    try {
+        LeseBemerkungen();
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Bemerk.Dat"))) << e.text().toStdString();
+    }
+}
+
+} // namespace
