@@ -1,5 +1,7 @@
 // zoriroda-cli transfer: what the transfer dialog's OK does up to the archive, without the dialog.
 #include "cli/Cli.h"
+#include "core/documents/DruckKopien.h"
+#include "core/documents/DruckZiel.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Texte.h"
@@ -19,6 +21,8 @@ struct TransferOptionen {
     QString dir;
     char sprache = 'D';
     bool erklaert = false; // the user confirms the three declarations
+    int kopien = 1;        // copies of each printout
+    QString pdf;           // print every job as a PDF file into this directory
 };
 
 // One row per option; a row with a value takes the next argument. New options are new rows.
@@ -42,6 +46,19 @@ const std::vector<Option>& optionen() {
          [](TransferOptionen& t, const QString&) {
              t.erklaert = true;
              return QString();
+         }},
+        {"--copies", true,
+         [](TransferOptionen& t, const QString& v) {
+             bool ok = false;
+             t.kopien = v.toInt(&ok);
+             if (!ok || t.kopien < 1 || t.kopien > 999)
+                 return QStringLiteral("--copies takes a number from 1 to 999, not \"%1\"").arg(v);
+             return QString();
+         }},
+        {"--print-pdf", true,
+         [](TransferOptionen& t, const QString& v) {
+             t.pdf = v;
+             return v.isEmpty() ? QStringLiteral("--print-pdf needs a directory") : QString();
          }},
     };
     return o;
@@ -83,7 +100,7 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
     TransferOptionen t;
     if (const QString f = lies(args, t); !f.isEmpty()) {
         io.err << "transfer: " << f << "\n"
-               << "usage: zoriroda-cli transfer DIR --language D|E|F --declare\n";
+               << "usage: zoriroda-cli transfer DIR --language D|E|F --declare [--copies N] [--print-pdf OUTDIR]\n";
         return 2;
     }
     const QFileInfo fi(t.dir);
@@ -111,7 +128,17 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
     try {
         TLaufDaten lauf;
         BereiteLaufVor(lauf);
+        lauf.Kopien = t.kopien;
+        // The print target is made before anything is written, so a tool without one refuses cleanly.
+        const auto drucker = t.pdf.isEmpty() ? nullptr : ErzeugePdfDrucker(QFileInfo(t.pdf).absoluteFilePath());
+        if (!t.pdf.isEmpty() && !drucker) {
+            io.err << "transfer: this program cannot print to PDF\n";
+            return 2;
+        }
         const TransferErgebnis e = FuehreTransferDurch(lauf);
+        // Printing reads only the data files, which the transfer leaves as they were.
+        if (drucker)
+            DruckeKopien(*drucker, lauf);
         for (const QString& h : e.hinweise)
             io.err << h << "\n";
         io.out << QDir::toNativeSeparators(e.archiv) << "\n";
