@@ -247,6 +247,8 @@ private Q_SLOTS:
     void zeiteingabe_data();
     void zeiteingabe();
     void unvollstaendigeZeitUndEscape();
+    void memoZeile2_data();
+    void memoZeile2();
     void zeilenMemo_data();
     void zeilenMemo();
     void eingabetasteUndMeldezahl();
@@ -458,6 +460,16 @@ void MeldeDialogTest::wechselOhneEingabeFragtNicht() {
     d.waehleName(QStringLiteral(" Beispiel, Bernd"));
     QVERIFY(a.gezeigt.empty());
     QCOMPARE(d->AktuellerSatz, 2);
+    QVERIFY(d.zeilenSichtbar());
+    // A name with '?' is never complete: the rows go away until it is mended.
+    d.tippe(d->Vorname, QStringLiteral("Be?nd"));
+    d.verlasse(d->Vorname);
+    QVERIFY(!d.zeilenSichtbar());
+    QVERIFY(!d->SchalterOK->isVisible() && !d->SchalterLoeschen->isVisible());
+    d.tippe(d->Vorname, QStringLiteral("Bernd"));
+    d.verlasse(d->Vorname);
+    QVERIFY(d.zeilenSichtbar());
+    QVERIFY(a.gezeigt.empty());
 }
 
 void MeldeDialogTest::geschlechtswechselVerwirftMeldungen() {
@@ -631,6 +643,45 @@ void MeldeDialogTest::unvollstaendigeZeitUndEscape() {
     d.verlasse(f);
     f->setFocus(Qt::TabFocusReason);
     QCOMPARE(f->maskenText(), QStringLiteral("10537 "));
+}
+
+void MeldeDialogTest::memoZeile2_data() {
+    QTest::addColumn<char>("sprache");
+    QTest::addColumn<char>("geschlecht");
+    QTest::addColumn<QByteArray>("von");
+    QTest::addColumn<QByteArray>("bis");
+    QTest::addColumn<QString>("zeile");
+    const QByteArray ua = cp("u.\xc3\xa4."), uj("u.j.");
+    QTest::newRow("D all") << 'D' << 'W' << ua << uj << QStringLiteral("weiblich\t\talle Jahrgänge");
+    QTest::newRow("E all") << 'E' << 'M' << ua << uj << QStringLiteral("male\t\tall years");
+    QTest::newRow("F all") << 'F' << 'W' << ua << uj << QStringLiteral("féminin\t\ttouts les annuels");
+    QTest::newRow("D older") << 'D' << 'M' << ua << QByteArray("1995") << QStringLiteral("männlich\t\t1995 und älter");
+    QTest::newRow("E older") << 'E' << 'W' << ua << QByteArray("1995") << QStringLiteral("female\t\t1995 and older");
+    QTest::newRow("F older") << 'F' << 'M' << ua << QByteArray("1995")
+                             << QStringLiteral("masculin\t\t1995 et plus vieux");
+    QTest::newRow("range") << 'E' << 'M' << QByteArray("1990") << QByteArray("1995")
+                           << QStringLiteral("male\t\t1990 - 1995");
+    QTest::newRow("X in German") << 'D' << 'X' << QByteArray("1990") << QByteArray("1995")
+                                 << QStringLiteral("mixed\t\t1990 - 1995");
+    QTest::newRow("X in French") << 'F' << 'X' << ua << uj << QStringLiteral("mixed\t\ttouts les annuels");
+    QTest::newRow("unknown code") << 'D' << '?' << ua << uj << QStringLiteral("\t\talle Jahrgänge");
+}
+
+void MeldeDialogTest::memoZeile2() {
+    QFETCH(char, sprache);
+    QFETCH(char, geschlecht);
+    QFETCH(QByteArray, von);
+    QFETCH(QByteArray, bis);
+    G().Sprache = sprache;
+    TWkTitelRecord wk;
+    wk.setWkGeschlecht(geschlecht);
+    wk.setJahrgangVon(von);
+    wk.setJahrgangBis(bis);
+    const QStringList zeilen = WkInformation(wk, 0.0, true);
+    QCOMPARE(zeilen.size(), 3);
+    QTEST(zeilen[1], "zeile");
+    // A fee of 0 reads 0,00 (0.00 in English).
+    QVERIFY(zeilen[2].endsWith(sprache == 'E' ? QStringLiteral("0.00 Euro") : QStringLiteral("0,00 Euro")));
 }
 
 void MeldeDialogTest::zeilenMemo_data() {
