@@ -123,7 +123,8 @@ void TKampfrichterDlg::baueFormular() {
     HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     HelpBtn->setAutoDefault(false);
 
-    SetzeSprache();
+    // The texts shown until a language is chosen.
+    setzeTexte();
 
     connect(ComboKampfrichter, &QComboBox::activated, this, &TKampfrichterDlg::ComboKampfrichterChange);
     connect(EditName, &QLineEdit::textChanged, this, &TKampfrichterDlg::AngabenChanged);
@@ -145,9 +146,13 @@ void TKampfrichterDlg::Scalieren() {
 }
 
 void TKampfrichterDlg::SetzeSprache() {
+    // Any other value than the three languages keeps what is shown.
     const char s = G().Sprache;
-    if (s != 'D' && s != 'E' && s != 'F' && m_skaliert)
-        return;
+    if (s == 'D' || s == 'E' || s == 'F')
+        setzeTexte();
+}
+
+void TKampfrichterDlg::setzeTexte() {
     const QString titel = tr3(" Kampfrichter ", " Officials ", " Arbitres ", " Kampfrichter ");
     setWindowTitle(titel);
     GruppeKampfrichter->setTitle(titel);

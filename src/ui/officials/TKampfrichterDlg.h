@@ -70,6 +70,7 @@ protected:
 
 private:
     void baueFormular();
+    void setzeTexte();
     // Selects the entry of record `satz` (0: the placeholder).
     void waehleSatz(qint32 satz);
     void zeigeHinweisPanel();

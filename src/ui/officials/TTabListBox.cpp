@@ -31,7 +31,7 @@ public:
                                                                              : QPalette::Text));
         p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, vorn);
         if (tab >= 0) {
-            const int x = spalte(opt.fontMetrics, vorn);
+            const int x = m_liste->textSpalte(vorn);
             p->drawText(r.adjusted(x, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text.mid(tab + 1));
         }
         p->restore();
@@ -44,7 +44,7 @@ public:
         const qsizetype tab = text.indexOf(QLatin1Char('\t'));
         QSize s = QStyledItemDelegate::sizeHint(option, index);
         if (tab >= 0) {
-            const int breite = spalte(opt.fontMetrics, text.left(tab)) +
+            const int breite = m_liste->textSpalte(text.left(tab)) +
                                opt.fontMetrics.horizontalAdvance(text.mid(tab + 1)) + 8;
             s.setWidth(std::max(s.width(), breite));
         }
@@ -52,17 +52,6 @@ public:
     }
 
 private:
-    // Where the text after the tab begins: at the tab position, or after the text before
-    // it when that is longer (then at the next multiple of the tab position).
-    int spalte(const QFontMetrics& fm, const QString& vorn) const {
-        const int tab = std::max(1, m_liste->tabPixel());
-        const int belegt = fm.horizontalAdvance(vorn);
-        int x = tab;
-        while (x <= belegt)
-            x += tab;
-        return x;
-    }
-
     TTabListBox* m_liste;
 };
 
@@ -73,6 +62,12 @@ TTabListBox::TTabListBox(QWidget* parent) : QListWidget(parent) { setItemDelegat
 void TTabListBox::setzeTabStop(int einheiten) {
     m_tabStop = einheiten;
     viewport()->update();
+}
+
+int TTabListBox::textSpalte(const QString& vorn) const {
+    const int tab = std::max(1, tabPixel());
+    const int belegt = fontMetrics().horizontalAdvance(vorn);
+    return (belegt / tab + 1) * tab;
 }
 
 int TTabListBox::tabPixel() const {

@@ -14,6 +14,9 @@ public:
     int tabStop() const { return m_tabStop; }
     // The tab position in pixels for the list's font.
     int tabPixel() const;
+    // Where the text after the tab begins when `vorn` stands before it: at the tab
+    // position, or at its next multiple when `vorn` reaches beyond it.
+    int textSpalte(const QString& vorn) const;
 
 private:
     int m_tabStop = 0;

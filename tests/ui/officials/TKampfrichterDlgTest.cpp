@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -366,6 +367,40 @@ private Q_SLOTS:
         QTest::keyClicks(d->EditName, QStringLiteral("Roth;Paul ") + QString(30, QLatin1Char('x')));
         QCOMPARE(d->EditName->text(), QStringLiteral("RothPaul ") + QString(21, QLatin1Char('x')));
         d->Geaendert = false;
+    }
+
+    void textAfterTheTabStartsAtTheTabPosition() {
+        TTabListBox l;
+        l.resize(400, 120);
+        l.setzeTabStop(120);
+        const int tab = l.tabPixel();
+        QCOMPARE(tab, 120 * l.fontMetrics().averageCharWidth() / 4);
+        QCOMPARE(l.textSpalte(QStringLiteral("a")), tab);
+        // Text reaching beyond the position moves on to its next multiple.
+        const QString lang(80, QLatin1Char('W'));
+        QVERIFY(l.fontMetrics().horizontalAdvance(lang) > tab);
+        QCOMPARE(l.textSpalte(lang) % tab, 0);
+        QVERIFY(l.textSpalte(lang) > l.fontMetrics().horizontalAdvance(lang));
+
+        // Drawn: the first ink of "\tW" lies at the tab position, that of "W" near the left edge.
+        l.addItem(QStringLiteral("W"));
+        l.addItem(QStringLiteral("\tW"));
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        const QImage bild = l.viewport()->grab().toImage();
+        const auto ersteTinte = [&bild](const QRect& zeile) {
+            for (int x = zeile.left(); x <= zeile.right(); ++x)
+                for (int y = zeile.top(); y <= zeile.bottom(); ++y)
+                    if (qGray(bild.pixel(x, y)) < 128)
+                        return x;
+            return -1;
+        };
+        const QRect z0 = l.visualItemRect(l.item(0));
+        const QRect z1 = l.visualItemRect(l.item(1));
+        const int ohneTab = ersteTinte(z0);
+        const int mitTab = ersteTinte(z1);
+        QVERIFY(ohneTab >= 0 && ohneTab < tab / 2);
+        QVERIFY2(mitTab >= tab && mitTab <= tab + ohneTab + 4, qPrintable(QString::number(mitTab)));
     }
 
     void tabStopFollowsTheScreen() {
