@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 namespace zr {
 namespace {
 
@@ -40,6 +43,20 @@ void entferne(const QString& pfad) {
         throw IoFehler(tr3("Datei \"%1\": Löschen fehlgeschlagen (%2).", "File \"%1\": deleting it failed (%2).",
                            "Fichier \"%1\" : la suppression a échoué (%2).", "File \"%1\": deleting it failed (%2).")
                            .arg(native(pfad), f.errorString()));
+}
+
+// The outputs live only until they are packed: a plain rename, without the directory sync
+// that makes the data files' replacements durable.
+void benenneUm(const QString& von, const QString& nach) {
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(von.toStdU16String()), std::filesystem::path(nach.toStdU16String()),
+                            ec);
+    if (ec)
+        throw IoFehler(tr3("Datei \"%1\": Umbenennen in \"%2\" fehlgeschlagen (%3).",
+                           "File \"%1\": renaming it to \"%2\" failed (%3).",
+                           "Fichier \"%1\" : le renommage en \"%2\" a échoué (%3).",
+                           "File \"%1\": renaming it to \"%2\" failed (%3).")
+                           .arg(native(von), native(nach), QString::fromStdString(ec.message())));
 }
 
 } // namespace
@@ -104,11 +121,11 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe) {
 
     QStringList dateien{dsv};
     const QString bogen = verbinde(dir, MeldebogenName(lauf));
-    ersetzeDatei(bogenRoh, bogen);
+    benenneUm(bogenRoh, bogen);
     dateien << bogen;
     for (int s = 1; s <= lauf.ListenSeiten; ++s) {
         const QString seite = verbinde(dir, ListenseiteName(lauf, s));
-        ersetzeDatei(verbinde(dir, RtfListenseiteName(s)), seite);
+        benenneUm(verbinde(dir, RtfListenseiteName(s)), seite);
         dateien << seite;
     }
 

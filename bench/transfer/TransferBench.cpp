@@ -1,0 +1,124 @@
+// The whole transfer (entry file, RTF form and list, archive) for a large club.
+#include "Fall.h"
+#include "support/TestSupport.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/transfer/Transfer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+
+using namespace zr;
+
+namespace {
+
+constexpr int Wettkaempfe = 300;
+constexpr int Schwimmer = 2000;
+constexpr int StartsJeSchwimmer = 10;
+constexpr int Staffeln = 200;
+constexpr int Kampfrichter = 50;
+
+const char* const Lagen[] = {"Freistil", "Brust", "Rücken", "Schmetterling", "Lagen"};
+
+QJsonObject grosserVerein() {
+    QJsonObject fall;
+    fall.insert(QStringLiteral("veranstaltung"),
+                QJsonObject{{QStringLiteral("titel1"), QStringLiteral("Internationales Langstreckenmeeting")},
+                            {QStringLiteral("titel2"), QStringLiteral("Olympia-Schwimmhalle München")},
+                            {QStringLiteral("mitStunden"), false}});
+    fall.insert(QStringLiteral("grundbetrag"), 25.0);
+    QJsonArray wk;
+    for (int i = 1; i <= Wettkaempfe; ++i) {
+        const bool staffel = i % 10 == 0;
+        const int abschnitt = (i - 1) / 30 + 1;
+        wk.append(QJsonObject{
+            {QStringLiteral("nr"), QString::number(i)},
+            {QStringLiteral("abschnitt"), abschnitt},
+            {QStringLiteral("datum"), QStringLiteral("%1.06.2021").arg(abschnitt, 2, 10, QLatin1Char('0'))},
+            {QStringLiteral("titel"), QStringLiteral("%1%2 m %3")
+                                          .arg(staffel ? QStringLiteral("4x") : QString())
+                                          .arg(50 << (i % 4))
+                                          .arg(QString::fromUtf8(Lagen[i % 5]))},
+            {QStringLiteral("geschlecht"), QString(QLatin1Char(staffel ? "mwx"[i % 3] : "MWX"[i % 3]))},
+            {QStringLiteral("altersklassen"), QJsonArray{QStringLiteral("Offen")}},
+            {QStringLiteral("gebuehr"), staffel ? 12.0 : 4.5}});
+    }
+    fall.insert(QStringLiteral("wettkaempfe"), wk);
+    const QJsonObject adresse{{QStringLiteral("name"), QStringLiteral("SV Musterstadt 1890 e.V.")},
+                              {QStringLiteral("verband"), QStringLiteral("#16")},
+                              {QStringLiteral("id"), QStringLiteral("1234")},
+                              {QStringLiteral("partner"), QStringLiteral("Erika Mustermann")},
+                              {QStringLiteral("strasse"), QStringLiteral("Badstraße 12")},
+                              {QStringLiteral("plz"), QStringLiteral("50667")},
+                              {QStringLiteral("ort"), QStringLiteral("Köln")},
+                              {QStringLiteral("land"), QStringLiteral("Germany")},
+                              {QStringLiteral("telefon"), QStringLiteral("+49 221 1234567")},
+                              {QStringLiteral("fax"), QStringLiteral("???")},
+                              {QStringLiteral("email"), QStringLiteral("meldung@example.org")}};
+    fall.insert(QStringLiteral("meldeadresse"), adresse);
+    fall.insert(QStringLiteral("verein"), adresse);
+    QJsonArray kari;
+    for (int i = 0; i < Kampfrichter; ++i)
+        kari.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("Kampfrichter Nummer %1").arg(i)},
+                                {QStringLiteral("gruppe"), 1 + i % 3},
+                                {QStringLiteral("abschnitte"), QJsonArray{1 + i % 10, 1 + (i + 3) % 10}}});
+    fall.insert(QStringLiteral("kampfrichter"), kari);
+    QJsonArray schwimmer;
+    for (int i = 0; i < Schwimmer; ++i) {
+        QJsonArray starts;
+        for (int s = 0; s < StartsJeSchwimmer; ++s) {
+            int idx = 1 + (i * 7 + s * 29) % Wettkaempfe;
+            if (idx % 10 == 0)
+                --idx; // relay events are for the teams
+            starts.append(QJsonArray{idx, QStringLiteral("%1:%2,%3")
+                                              .arg(1 + s % 9, 2)
+                                              .arg(i % 60, 2, 10, QLatin1Char('0'))
+                                              .arg(s * 7 % 100, 2, 10, QLatin1Char('0'))});
+        }
+        schwimmer.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("Schwimmer%1").arg(i, 4, 10, QLatin1Char('0'))},
+                                     {QStringLiteral("vorname"), QStringLiteral("Vorname")},
+                                     {QStringLiteral("pass"), QString::number(100000 + i)},
+                                     {QStringLiteral("jahrgang"), QString::number(1990 + i % 20)},
+                                     {QStringLiteral("geschlecht"), i % 2 ? QStringLiteral("W") : QStringLiteral("M")},
+                                     {QStringLiteral("starts"), starts}});
+    }
+    fall.insert(QStringLiteral("schwimmer"), schwimmer);
+    QJsonArray staffeln;
+    for (int i = 0; i < Staffeln; ++i) {
+        QJsonArray starts;
+        for (int s = 0; s < 4; ++s)
+            starts.append(QJsonArray{10 * (1 + (i + s * 7) % 30), QStringLiteral(" 4:%1,00").arg(s * 10 + 10)});
+        staffeln.append(QJsonObject{{QStringLiteral("nr"), 1 + i % 9},
+                                    {QStringLiteral("klasse"), QStringLiteral("Offen")},
+                                    {QStringLiteral("geschlecht"), QStringLiteral("X")},
+                                    {QStringLiteral("starts"), starts}});
+    }
+    fall.insert(QStringLiteral("staffeln"), staffeln);
+    fall.insert(QStringLiteral("bemerkungen"), QStringLiteral("Bitte zwei Bahnen zum Einschwimmen\r\n"));
+    return fall;
+}
+
+void BM_Transfer(benchmark::State& state) {
+    auto tmp = test::tempDir();
+    test::baueProgrammverzeichnis(tmp->path(), grosserVerein());
+    test::bindeProgramm(tmp->path(), 'D');
+    TLaufDaten lauf;
+    for (auto _ : state) {
+        lauf = TLaufDaten();
+        try {
+            BereiteLaufVor(lauf);
+            const TransferErgebnis e = FuehreTransferDurch(lauf);
+            benchmark::DoNotOptimize(e.archiv.size());
+        } catch (const IoFehler& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    state.counters["starts"] = lauf.AnzahlEinzelstarts + lauf.AnzahlStaffelstarts;
+    state.counters["listPages"] = lauf.ListenSeiten;
+    state.counters["swimmersTeams"] = lauf.AnzahlSchwimmerStaffeln;
+}
+BENCHMARK(BM_Transfer)->Unit(benchmark::kMillisecond);
+
+} // namespace
