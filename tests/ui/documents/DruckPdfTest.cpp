@@ -181,6 +181,29 @@ private Q_SLOTS:
         QCOMPARE(dunkle(bild, 150, d.links, d.oben, 1154, 600, 1194, 650), 0);
         QVERIFY(dunkle(bild, 150, d.links, d.oben, 2100, 605, 2245, 645) > 50);
         QCOMPARE(dunkle(bild, 150, d.links, d.oben, 2254, 600, 2294, 650), 0);
+        // The logo stands in its two boxes, filled; the strip between it and the title is blank.
+        for (int x : {100, 1860})
+            QVERIFY(dunkle(bild, 150, d.links, d.oben, x, 70, x + 440, 258) > 400);
+        QCOMPARE(dunkle(bild, 150, d.links, d.oben, 560, 70, 700, 258), 0);
+        QCOMPARE(dunkle(bild, 150, d.links, d.oben, 1700, 70, 1840, 258), 0);
+    }
+
+    void druckerMitMusterSchreibtJedenAuftragInSeineDatei() {
+        Testprogramm p;
+        TLaufDaten lauf = laufDaten();
+        lauf.Kopien = 2;
+        PdfDrucker d(p.pfad() + QStringLiteral("/unbenutzt.pdf"), 300, 10, 10);
+        DruckerGeraet geraet(d.printer, p.pfad() + QStringLiteral("/druck-%1.pdf"));
+        DruckeKopien(geraet, lauf);
+        QCOMPARE(geraet.auftraege(), 4);
+        const QStringList titel{QStringLiteral("Meldebogen  (1/2)"), QStringLiteral("Meldeliste  (1/2)"),
+                                QStringLiteral("Meldebogen  (2/2)"), QStringLiteral("Meldeliste  (2/2)")};
+        for (int i = 0; i < 4; ++i) {
+            const QString datei = p.pfad() + QStringLiteral("/druck-0%1.pdf").arg(i + 1);
+            QVERIFY2(QFile::exists(datei), qPrintable(datei));
+            QCOMPARE(pdfInfo(datei, QStringLiteral("Title")), titel[i]);
+        }
+        QVERIFY(!QFile::exists(p.pfad() + QStringLiteral("/unbenutzt.pdf")));
     }
 
     void gleichesLayoutBeiJederAufloesung() {
