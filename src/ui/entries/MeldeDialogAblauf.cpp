@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QTimer>
 #include <algorithm>
 
 namespace zr {
@@ -34,9 +33,11 @@ bool TMeldeDialog::sicher(const std::function<void()>& f) {
     } catch (const IoFehler& e) {
         // The action stops here; the message names file, operation and record.
         m_letzterFehler = e.text();
-        ZeigeHinweis(e.text(), 1, 1, KnopfOK, 0, 0, 'E');
-        return false;
+    } catch (const std::exception& e) {
+        m_letzterFehler = QString::fromLocal8Bit(e.what());
     }
+    ZeigeHinweis(m_letzterFehler, 1, 1, KnopfOK, 0, 0, 'E');
+    return false;
 }
 
 void TMeldeDialog::verbinde() {
@@ -160,15 +161,18 @@ void TMeldeDialog::ComboAktiverChange(int index) {
         if (!sicher([this] { FuelleComboAktiver(); }))
             return;
     }
-    // Select the picked item again (its text and number identify it in the refilled list).
+    // Select the picked item again (its text and number identify it in the refilled list). When
+    // the save just renamed it, the number alone finds it: a relay team whose name changed must
+    // stay selected, or its next save would count as "nothing selected" and drop the changes.
     int neu = -1;
-    for (int i = 0; i < ComboAktiver->count(); ++i)
-        if (ComboAktiver->itemText(i) == text && ComboAktiver->itemData(i).toInt() == nummerGewaehlt) {
+    for (int i = 0; i < ComboAktiver->count() && neu < 0; ++i)
+        if (ComboAktiver->itemText(i) == text && ComboAktiver->itemData(i).toInt() == nummerGewaehlt)
             neu = i;
-            break;
-        }
+    for (int i = 1; i < ComboAktiver->count() && neu < 0 && nummerGewaehlt > 0; ++i)
+        if (ComboAktiver->itemData(i).toInt() == nummerGewaehlt)
+            neu = i;
     ComboAktiver->setCurrentIndex(neu);
-    const qint64 n = neu > 0 ? ComboAktiver->itemData(neu).toInt() : 0;
+    const qint64 n = nummerGewaehlt; // 0 for the new-name entry
 
     m_imAufbau = true;
     zeigePersonenfelder();

@@ -259,6 +259,7 @@ private Q_SLOTS:
     void schliessen();
     void staffelDurchAltersklasse();
     void staffelFremdeDatei();
+    void umbenannteMannschaftBleibtGewaehlt();
     void namenslisteSortiert();
     void tabulatorfolge();
     void skalierung();
@@ -972,6 +973,32 @@ void MeldeDialogTest::staffelFremdeDatei() {
     QCOMPARE(memo.size(), 3);
     QCOMPARE(memo[1], QStringLiteral("weiblich"));
     QVERIFY(memo[2].startsWith(QStringLiteral("01.06.2024, 2\t")) && memo[2].endsWith(QStringLiteral(" Euro")));
+}
+
+void MeldeDialogTest::umbenannteMannschaftBleibtGewaehlt() {
+    Programm p({{"1", 'x', "u.\xc3\xa4.", "u.j.", false, {"offen", "Masters"}}});
+    TStaffelmeldungRecord t = PlatzhalterStaffel();
+    t.setNummer(1);
+    t.setAltersklasse("offen");
+    t.setGeschlecht('X');
+    schreibe<TStaffelmeldungRecord>(p.pfad("SMeldung.Dat"), {PlatzhalterStaffel(), t});
+    Antworten a;
+    a.installieren();
+    Dialog d(false);
+    d.waehleName(QStringLiteral(" Mannschaft 1, offen, mixed"));
+    d.waehle(d->Altersklasse, QStringLiteral("Masters"));
+    // Picking the team again under its old name saves the new class and renames the item.
+    d.waehleName(QStringLiteral(" Mannschaft 1, offen, mixed"));
+    QCOMPARE(a.gezeigt.size(), size_t(1));
+    QCOMPARE(d->ComboAktiver->currentText(), QStringLiteral(" Mannschaft 1, Masters, mixed"));
+    QCOMPARE(d->AktuellerSatz, 1);
+    // The team stays selected, so its next change is saved and not dropped.
+    d.waehle(d.wahl(1), QStringLiteral("   1"));
+    QTest::mouseClick(d->SchalterOK, Qt::LeftButton);
+    QCOMPARE(a.gezeigt.size(), size_t(2));
+    const TStaffelmeldungRecord s = lies<TStaffelmeldungRecord>(G().StaffelDatei)[1];
+    QCOMPARE(s.Altersklasse(), QByteArray("Masters"));
+    QCOMPARE(s.WkIndex(0), 1);
 }
 
 void MeldeDialogTest::namenslisteSortiert() {
