@@ -156,6 +156,7 @@ void THinweisTrans::Scalieren() {
 void THinweisTrans::Vorbereiten(const QString& text, quint8 anzahl, quint8 vorgabe, quint8 art1, quint8 art2,
                                 quint8 art3, char typ) {
     const QString t = text.left(255);
+    m_text = t;
     // 1-2: the lines, split at every line feed.
     m_textfeld->clear();
     m_textfeld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -50,6 +50,7 @@ public:
     void FormShow();
 
     // What the dialog shows now.
+    QString text() const { return m_text; } // the message as shown (cut to 255)
     QStringList zeilen() const { return m_zeilen; }
     bool hatScrollbalken() const;
     SymbolBild* sichtbaresSymbol() const; // nullptr when none is shown
@@ -84,6 +85,7 @@ private:
     QTextEdit* m_textfeld;
     QFrame* m_gruppe3;
     ArtSchalter* m_schalter[3];
+    QString m_text;
     QStringList m_zeilen;
     bool m_laeuft = false;
     bool m_fertig = false;
