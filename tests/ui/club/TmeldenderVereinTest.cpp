@@ -479,6 +479,20 @@ private Q_SLOTS:
         QVERIFY(d->EditID->isEnabled());
     }
 
+    void scaledOnceForALargerScreen() {
+        G().ScalierZaehler = 800;
+        G().ScalierNenner = 640;
+        d = std::make_unique<TmeldenderVerein>();
+        const QRect vorher = d->Vereinsname->geometry();
+        d->Scalieren();
+        d->Scalieren(); // a second call must not enlarge it again
+        const QRect r = d->Vereinsname->geometry();
+        QCOMPARE(r.left(), skaliere(vorher.left()));
+        QCOMPARE(r.width(), skaliere(vorher.left() + vorher.width()) - skaliere(vorher.left()));
+        QCOMPARE(r.top(), skaliere(vorher.top()));
+        QCOMPARE(d->width(), 369 * 800 / 640);
+    }
+
     void fieldsRefuseWhatTheFileCannotHold() {
         oeffne('D');
         d->Vereinsname->clear();
