@@ -48,12 +48,31 @@ QComboBox* neueListe(QWidget* parent, const char* name, const QRect& r) {
     return c;
 }
 
-QLineEdit* neuesFeld(QWidget* parent, const char* name, const QRect& r, int laenge) {
+// First name and affix are stored as one text joined by '#' and split at the last '#' when
+// read back: a '#' typed into either would move letters between them.
+class OhneRaute : public Cp1252Validator {
+public:
+    OhneRaute(int laenge, QObject* parent) : Cp1252Validator(laenge, true, parent) {}
+    State validate(QString& input, int& pos) const override {
+        return input.contains(QLatin1Char('#')) ? Invalid : Cp1252Validator::validate(input, pos);
+    }
+    void fixup(QString& input) const override {
+        input.remove(QLatin1Char('#'));
+        Cp1252Validator::fixup(input);
+    }
+};
+
+QLineEdit* neuesFeld(QWidget* parent, const char* name, const QRect& r, int laenge, bool ohneRaute = false) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setGeometry(r);
     // Only what a record field can store, and no ';', which would split a field of the entry file.
-    Cp1252Validator::anwenden(e, laenge, true);
+    if (ohneRaute) {
+        e->setValidator(new OhneRaute(laenge, e));
+        e->setMaxLength(laenge);
+    } else {
+        Cp1252Validator::anwenden(e, laenge, true);
+    }
     return e;
 }
 } // namespace
@@ -78,7 +97,7 @@ QLabel* TMeldeDialog::neuesLabel(QWidget* parent, const char* name, const QRect&
 
 void TMeldeDialog::baueFormular() {
     setModal(true);
-    setWindowTitle(QStringLiteral("Meldungen"));
+    setWindowTitle(tr3("Meldungen", "Entries", "Inscriptions", "Meldungen"));
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(8);
     f.setBold(true);
@@ -107,9 +126,9 @@ void TMeldeDialog::baueFormular() {
     Familientext = neuesLabel(g, "Familientext", QRect(39, 44, 180, 14));
     Familienname = neuesFeld(g, "Familienname", QRect(39, 58, 185, 21), 25);
     VornameText = neuesLabel(g, "VornameText", QRect(235, 44, 170, 14));
-    Vorname = neuesFeld(g, "Vorname", QRect(235, 58, 172, 21), 25);
+    Vorname = neuesFeld(g, "Vorname", QRect(235, 58, 172, 21), 25, true);
     NamenzusatzText = neuesLabel(g, "NamenzusatzText", QRect(419, 44, 150, 14));
-    Namenzusatz = neuesFeld(g, "Namenzusatz", QRect(419, 58, 150, 21), 10);
+    Namenzusatz = neuesFeld(g, "Namenzusatz", QRect(419, 58, 150, 21), 10, true);
 
     JahrgangText = neuesLabel(g, "JahrgangText", QRect(39, 84, 150, 14));
     Jahrgang = new TMaskEdit(g);

@@ -1081,8 +1081,13 @@ void MeldeDialogTest::feldinhalteBegrenzt() {
     d.waehle(d->ComboAktiver, 0);
     d.tippeZeichen(d->Familienname, QString::fromUtf8("Łukasz;Müller€"));
     QCOMPARE(d->Familienname->text(), QString::fromUtf8("ukaszMüller€"));
-    d.tippe(d->Namenzusatz, QStringLiteral("abcdefghijklmno"));
+    d.tippe(d->Namenzusatz, QStringLiteral("abcde#fghijklmno"));
     QCOMPARE(d->Namenzusatz->text(), QStringLiteral("abcdefghij"));
+    d.tippe(d->Vorname, QStringLiteral("Hans#Peter;"));
+    QCOMPARE(d->Vorname->text(), QStringLiteral("HansPeter"));
+    d.tippe(d->Familienname, QStringLiteral("Berg#1"));
+    QCOMPARE(d->Familienname->text(), QStringLiteral("Berg#1")); // only first name and affix are joined by '#'
+
     d.tippe(d->WkPass, QString(30, QLatin1Char('7')));
     QCOMPARE(d->WkPass->text(), QString(25, QLatin1Char('7')));
     d.tippe(d->Jahrgang, QStringLiteral("19x9a"));
