@@ -3,8 +3,10 @@
 #include "support/TestSupport.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
+#include "core/transfer/Meldedatei.h"
 #include "core/transfer/Transfer.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
@@ -120,5 +122,25 @@ void BM_Transfer(benchmark::State& state) {
     state.counters["swimmersTeams"] = lauf.AnzahlSchwimmerStaffeln;
 }
 BENCHMARK(BM_Transfer)->Unit(benchmark::kMillisecond);
+
+// The entry file alone, to tell its share of the whole run.
+void BM_Meldedatei(benchmark::State& state) {
+    auto tmp = test::tempDir();
+    test::baueProgrammverzeichnis(tmp->path(), grosserVerein());
+    test::bindeProgramm(tmp->path(), 'D');
+    const QString aus = tmp->path() + QStringLiteral("/out.DSV");
+    for (auto _ : state) {
+        TLaufDaten lauf;
+        try {
+            SchreibeMeldedatei(lauf, aus);
+        } catch (const IoFehler& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+        benchmark::DoNotOptimize(lauf.AnzahlSchwimmerStaffeln);
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(aus).size());
+}
+BENCHMARK(BM_Meldedatei)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -227,6 +227,29 @@ TEST(Lauf, WiederholungErsetztDasArchiv) {
     EXPECT_EQ(lauf.AnzahlSchwimmerStaffeln, 7); // counted once per run, not added up
 }
 
+QString unrtf(const QString& dir, const QByteArray& rtf) {
+    writeAll(dir + QStringLiteral("/doc.rtf"), rtf);
+    QProcess p;
+    p.setWorkingDirectory(dir); // unrtf drops the pictures it finds into the current directory
+    p.start(QStringLiteral("unrtf"), {QStringLiteral("--text"), QStringLiteral("doc.rtf")});
+    p.waitForFinished(30000);
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+TEST(Lauf, FormularUndListeSindFuerEinenLeserLesbar) {
+    auto tmp = baue("voll-9999");
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    const auto e = leseArchiv(FuehreTransferDurch(lauf).archiv);
+    ASSERT_GE(e.size(), 3u);
+    auto leser = tempDir();
+    const QString bogen = unrtf(leser->path(), e[1].inhalt);
+    EXPECT_TRUE(bogen.contains(QStringLiteral("Auswahl Bezirk Oberbayern"))) << bogen.toStdString();
+    const QString liste = unrtf(leser->path(), e[2].inhalt);
+    EXPECT_TRUE(liste.contains(QStringLiteral("Muster, Anna"))) << liste.toStdString();
+    EXPECT_TRUE(liste.contains(QStringLiteral("Schmidt, Peter"))) << liste.toStdString();
+}
+
 TEST(Lauf, MehrereListenseitenInReihenfolge) {
     auto tmp = tempDir(QStringLiteral("big-club"));
     bindeProgramm(tmp->path(), 'D');
