@@ -2,6 +2,7 @@
 #include "core/main/Win1252.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace zr {

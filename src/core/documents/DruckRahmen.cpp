@@ -12,10 +12,17 @@ QString DruckTitel(const QString& titelwort, int kopie, int kopien) {
 Druckauftrag::Druckauftrag(Zeichengeraet& dc, const QString& titelwort, int kopie, int kopien) : m_druck(dc) {
     dc.beginneDokument(DruckTitel(titelwort, kopie, kopien));
     m_offen = true;
-    m_druck.DruckSeite = 1;
-    m_druck.BerechneSkala();
-    m_druck.SchriftInit();
-    m_druck.HintergrundTransparent();
+    try {
+        m_druck.DruckSeite = 1;
+        m_druck.BerechneSkala();
+        m_druck.SchriftInit();
+        m_druck.HintergrundTransparent();
+    } catch (...) {
+        // The destructor does not run for a half-made object.
+        m_offen = false;
+        dc.brecheDokumentAb();
+        throw;
+    }
 }
 
 Druckauftrag::~Druckauftrag() {
