@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace zr;
 using namespace zr::test;
 
@@ -268,6 +270,40 @@ TEST(MeldedateiFehler, UnbeschreibbareZieldateiWirdBenannt) {
     } catch (const IoFehler& e) {
         EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(aus))) << e.text().toStdString();
     }
+}
+
+// Files written by an independent tool, with junk in every byte no reader may look at.
+TEST(FremdeDateien, KleinerVereinWieVonHandGeprueft) {
+    auto tmp = tempDir(QStringLiteral("small-club"));
+    bindeProgramm(tmp->path(), 'D');
+    TLaufDaten lauf;
+    const QString aus = tmp->path() + QStringLiteral("/out.DSV");
+    SchreibeMeldedatei(lauf, aus);
+    const QString diff =
+        unterschied(readAll(QStringLiteral(ZR_TRANSFER_FOREIGN) + QStringLiteral("/small-club.DSV")), readAll(aus));
+    EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+    EXPECT_EQ(lauf.AnzahlKampfrichter, 1);
+    EXPECT_EQ(lauf.AnzahlSchwimmerStaffeln, 2);
+}
+
+TEST(FremdeDateien, GrosserVereinEineZeileJeEintrag) {
+    auto tmp = tempDir(QStringLiteral("big-club"));
+    bindeProgramm(tmp->path(), 'D');
+    TLaufDaten lauf;
+    const QString aus = tmp->path() + QStringLiteral("/out.DSV");
+    SchreibeMeldedatei(lauf, aus);
+    const QList<QByteArray> zeilen = readAll(aus).split('\n');
+    std::map<QByteArray, int> art;
+    for (const QByteArray& z : zeilen) {
+        ASSERT_TRUE(z.isEmpty() || z.endsWith('\r')) << z.toStdString();
+        art[z.left(z.indexOf(':') + 1)]++;
+    }
+    EXPECT_EQ(art["KARIMELDUNG:"], lauf.AnzahlKampfrichter);
+    EXPECT_EQ(art["PNMELDUNG:"] + art["STMELDUNG:"], lauf.AnzahlSchwimmerStaffeln);
+    EXPECT_EQ(art["STARTS:"], lauf.AnzahlSchwimmerStaffeln);
+    EXPECT_EQ(art["VEREIN:"], 1);
+    EXPECT_GT(lauf.AnzahlSchwimmerStaffeln, 100);
+    EXPECT_TRUE(zeilen.at(zeilen.size() - 2) == "DATEIENDE\r" && zeilen.last().isEmpty());
 }
 
 TEST(Kommentarzeile, BannerzeilenHaben56Zeichen) {
