@@ -177,7 +177,7 @@ void leseWettkampf(Pruefer& p, const QJsonObject& o, const QString& pfad, Beschr
     // WkNr: a text, or a whole number for convenience.
     QByteArray wkNr;
     const QJsonValue nr = o.value(QStringLiteral("WkNr"));
-    if (nr.isDouble() && nr.toDouble() == std::floor(nr.toDouble()))
+    if (nr.isDouble() && nr.toDouble() == std::floor(nr.toDouble()) && std::fabs(nr.toDouble()) < 1e9)
         wkNr = p.pruefeText(QString::number(qint64(nr.toDouble())), Pruefer::feld(pfad, QStringLiteral("WkNr")), 4, true);
     else
         wkNr = p.text(o, pfad, QStringLiteral("WkNr"), 4, true);

@@ -241,6 +241,7 @@ TEST_F(CompetitionTest, RefusesWhatTheFilesCannotHoldNamingTheFieldAndWritesNoth
         {"number twice after trimming", mitFeld(1, "WkNr", QStringLiteral(" 1 ")), "events[1].WkNr: \"1\" is already"},
         {"number too long", mitFeld(0, "WkNr", QStringLiteral("12345")), "events[0].WkNr: 5 characters, at most 4"},
         {"number zero", mitFeld(0, "WkNr", 0), "events[0].WkNr: \"0\" stands for no event"},
+        {"number as a large number", mitFeld(0, "WkNr", 1e20), "events[0].WkNr: must be a text"},
         {"year not four digits", mitFeld(0, "JahrgangVon", QStringLiteral("99")),
          "events[0].JahrgangVon: \"99\" is neither a four-digit year nor \"u.ä.\""},
         {"wrong marker", mitFeld(0, "JahrgangBis", QStringLiteral("u.ä.")),
