@@ -8,7 +8,7 @@
 
 namespace zr {
 
-QString BemerkungenPfad() { return datenPfad(QStringLiteral("Bemerk.Dat")); }
+QString Bemerkungsdatei() { return datenPfad(QStringLiteral("Bemerk.Dat")); }
 
 QList<QByteArray> TeileBemerkungen(const QByteArray& text) {
     QList<QByteArray> zeilen;

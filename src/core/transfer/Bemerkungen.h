@@ -9,14 +9,14 @@ namespace zr {
 inline constexpr int BemerkungenZeilen = 10;
 inline constexpr int BemerkungenBreite = 90;
 
-QString BemerkungenPfad(); // Programmverzeichnis + "/Bemerk.Dat", resolved without regard to case
+QString Bemerkungsdatei(); // Programmverzeichnis + "/Bemerk.Dat", resolved without regard to case
 
 // Splits a text at CR LF, lone CR or lone LF (a final line end adds no empty line) and keeps
 // at most 10 lines of at most 90 characters, as the remarks memo does.
 QList<QByteArray> TeileBemerkungen(const QByteArray& text);
 // Reads the file; a missing or unreadable file raises IoFehler naming it.
-QList<QByteArray> LeseBemerkungen(const QString& pfad = BemerkungenPfad());
+QList<QByteArray> LeseBemerkungen(const QString& pfad = Bemerkungsdatei());
 // Writes each line followed by CR LF, through a temporary file renamed over the old one.
-void SpeichereBemerkungen(const QList<QByteArray>& zeilen, const QString& pfad = BemerkungenPfad());
+void SpeichereBemerkungen(const QList<QByteArray>& zeilen, const QString& pfad = Bemerkungsdatei());
 
 } // namespace zr

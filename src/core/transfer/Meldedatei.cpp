@@ -28,13 +28,13 @@ public:
             fehler(tr3("Anlegen fehlgeschlagen", "creating it failed", "la création a échoué", "creating it failed"));
         m_puffer.reserve(Block * 2);
     }
-    void text(const QByteArray& stueck) {
+    void SchreibeText(const QByteArray& stueck) {
         m_puffer += stueck.left(StueckLaenge);
         if (m_puffer.size() >= Block)
             leere();
     }
-    void zeile(const QByteArray& stueck) {
-        text(stueck);
+    void SchreibeZeile(const QByteArray& stueck) {
+        SchreibeText(stueck);
         endeZeile();
     }
     void endeZeile() { m_puffer += "\r\n"; }
@@ -130,13 +130,13 @@ QByteArray anzeigeZeit(const QByteArray& meldezeit, bool mitStunden) {
 
 template <class R>
 void schreibeStarts(Dsv& d, const R& satz, Wettkaempfe& wk, bool mitStunden) {
-    d.text("STARTS:");
+    d.SchreibeText("STARTS:");
     for (int i = 0; i < AnzahlMeldungen; ++i) {
         const qint16 idx = satz.WkIndex(i);
         if (idx <= 0)
             continue;
         const TWkTitelRecord& w = wk[idx];
-        d.text(w.WkNr().left(10).rightJustified(4, ' ') + "; " + anzeigeZeit(satz.Meldezeit(i), mitStunden) + ";");
+        d.SchreibeText(w.WkNr().left(10).rightJustified(4, ' ') + "; " + anzeigeZeit(satz.Meldezeit(i), mitStunden) + ";");
     }
     d.endeZeile();
 }
@@ -200,6 +200,57 @@ void pruefeZeiten(const Pruefer& p, const R& satz, bool mitStunden) {
     for (int i = 0; i < AnzahlMeldungen; ++i)
         if (satz.WkIndex(i) > 0)
             p.feld("Meldezeit", anzeigeZeit(satz.Meldezeit(i), mitStunden));
+}
+
+// FORMAT, VERANSTALTUNG, the section lines and the event lines.
+void SchreibeVeranstaltungsteil(Dsv& d, Wettkaempfe& wk, QStringList& hinweise) {
+    const Global& g = G();
+    d.SchreibeZeile("FORMAT: 5;");
+    {
+        QByteArray s = ("VERANSTALTUNG: " + g.VeranstSatz.Titelzeile1()).left(85);
+        s = (s + "; " + g.VeranstSatz.Titelzeile2()).left(112);
+        d.SchreibeZeile(s + ";");
+    }
+    int abschnitt = 0;
+    for (qint64 i = 1; i < wk.anzahl(); ++i) {
+        const TWkTitelRecord& w = wk[i];
+        if (w.Abschnitt() != abschnitt) {
+            abschnitt = w.Abschnitt();
+            d.SchreibeZeile("ABSCHNITT: " + zahl(abschnitt).rightJustified(2, ' ') + "; " + w.Datum() + "; 00:00;");
+        }
+    }
+    for (qint64 i = 1; i < wk.anzahl(); ++i) {
+        const TWkTitelRecord& w = wk[i];
+        if (w.NichtMeldbar())
+            continue;
+        const QByteArray titel = w.TitelD();
+        d.SchreibeText("WETTKAMPF: " + trim(w.WkNr()).rightJustified(4, ' ') + "; ");
+        d.SchreibeText(zahl(w.Abschnitt()) + "; ");
+        const qsizetype m = titel.indexOf(" m ");
+        const QByteArray strecke = m < 0 ? QByteArray() : trim(titel.left(m));
+        const char geschlecht = gross(w.WkGeschlecht());
+        d.SchreibeText((strecke + ' ' + schwimmart(titel)).rightJustified(10, ' ') + geschlecht + "; (* " + trim(titel) +
+               ", ");
+        const QByteArray wort = geschlechtswort(geschlecht);
+        if (!wort.isEmpty()) {
+            d.SchreibeZeile(wort);
+        } else {
+            // Without a known gender the comment is still closed, so that the next line stays a line.
+            d.SchreibeZeile("*)");
+            hinweise << tr3("Wettkampf %1 (Satz %2 in \"%3\"): das Geschlecht \"%4\" ist weder M, W noch X; die "
+                            "Zeile WETTKAMPF nennt kein Geschlecht.",
+                            "Event %1 (record %2 in \"%3\"): the gender \"%4\" is none of M, W, X; its WETTKAMPF "
+                            "line names no gender.",
+                            "Épreuve %1 (enregistrement %2 de \"%3\") : le sexe \"%4\" n'est ni M, ni W, ni X ; sa "
+                            "ligne WETTKAMPF ne nomme aucun sexe.",
+                            "Event %1 (record %2 in \"%3\"): the gender \"%4\" is none of M, W, X; its WETTKAMPF "
+                            "line names no gender.")
+                            .arg(ausCp1252(trim(w.WkNr())))
+                            .arg(i)
+                            .arg(native(g.WkTitelDatei.path()), ausCp1252(QByteArray(1, w.WkGeschlecht())));
+        }
+    }
+
 }
 
 } // namespace
@@ -285,57 +336,12 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
 
     Dsv d(pfad);
     for (int art : {1, 2, 3, 1, 6, 4, 5})
-        d.zeile(Kommentarzeile(art));
-    d.zeile("VEREINSMELDELISTE:");
+        d.SchreibeZeile(Kommentarzeile(art));
+    d.SchreibeZeile("VEREINSMELDELISTE:");
 
-    // The competition: header, sections, events.
-    d.zeile("FORMAT: 5;");
-    {
-        QByteArray s = ("VERANSTALTUNG: " + g.VeranstSatz.Titelzeile1()).left(85);
-        s = (s + "; " + g.VeranstSatz.Titelzeile2()).left(112);
-        d.zeile(s + ";");
-    }
     Geoeffnet wkDatei(g.WkTitelDatei, TWkTitelRecord::Groesse);
     Wettkaempfe wk(*wkDatei);
-    int abschnitt = 0;
-    for (qint64 i = 1; i < wk.anzahl(); ++i) {
-        const TWkTitelRecord& w = wk[i];
-        if (w.Abschnitt() != abschnitt) {
-            abschnitt = w.Abschnitt();
-            d.zeile("ABSCHNITT: " + zahl(abschnitt).rightJustified(2, ' ') + "; " + w.Datum() + "; 00:00;");
-        }
-    }
-    for (qint64 i = 1; i < wk.anzahl(); ++i) {
-        const TWkTitelRecord& w = wk[i];
-        if (w.NichtMeldbar())
-            continue;
-        const QByteArray titel = w.TitelD();
-        d.text("WETTKAMPF: " + trim(w.WkNr()).rightJustified(4, ' ') + "; ");
-        d.text(zahl(w.Abschnitt()) + "; ");
-        const qsizetype m = titel.indexOf(" m ");
-        const QByteArray strecke = m < 0 ? QByteArray() : trim(titel.left(m));
-        const char geschlecht = gross(w.WkGeschlecht());
-        d.text((strecke + ' ' + schwimmart(titel)).rightJustified(10, ' ') + geschlecht + "; (* " + trim(titel) +
-               ", ");
-        const QByteArray wort = geschlechtswort(geschlecht);
-        if (!wort.isEmpty()) {
-            d.zeile(wort);
-        } else {
-            // Without a known gender the comment is still closed, so that the next line stays a line.
-            d.zeile("*)");
-            hinweise << tr3("Wettkampf %1 (Satz %2 in \"%3\"): das Geschlecht \"%4\" ist weder M, W noch X; die "
-                            "Zeile WETTKAMPF nennt kein Geschlecht.",
-                            "Event %1 (record %2 in \"%3\"): the gender \"%4\" is none of M, W, X; its WETTKAMPF "
-                            "line names no gender.",
-                            "Épreuve %1 (enregistrement %2 de \"%3\") : le sexe \"%4\" n'est ni M, ni W, ni X ; sa "
-                            "ligne WETTKAMPF ne nomme aucun sexe.",
-                            "Event %1 (record %2 in \"%3\"): the gender \"%4\" is none of M, W, X; its WETTKAMPF "
-                            "line names no gender.")
-                            .arg(ausCp1252(trim(w.WkNr())))
-                            .arg(i)
-                            .arg(native(g.WkTitelDatei.path()), ausCp1252(QByteArray(1, w.WkGeschlecht())));
-        }
-    }
+    SchreibeVeranstaltungsteil(d, wk, hinweise);
 
     // The entering club and its contact.
     {
@@ -343,7 +349,7 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
         g.VereinSatz = f->readAt<TVereinRecord>(1);
     }
     const TVereinRecord& v = g.VereinSatz;
-    d.text("VEREIN: " + trim(v.Vereinsname()) + "; " + "VNKENNZAHL: " + trim(v.ID()) + "; ");
+    d.SchreibeText("VEREIN: " + trim(v.Vereinsname()) + "; " + "VNKENNZAHL: " + trim(v.ID()) + "; ");
     const QByteArray verband = v.Verband();
     if (verband.startsWith('#')) {
         const QByteArray ziffern = verband.mid(1, 2);
@@ -357,11 +363,11 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
                                "fédération.",
                                "File \"%1\", record 1, field Verband: \"%2\" is no federation number.")
                                .arg(native(g.VereinDatei.path()), ausCp1252(verband)));
-        d.zeile("LSV: " + zahl(ziffern.toInt() + 1) + "; NATION: GER;");
+        d.SchreibeZeile("LSV: " + zahl(ziffern.toInt() + 1) + "; NATION: GER;");
     } else {
-        d.zeile(("LSV: 00; NATION: " + verband).left(20) + ";");
+        d.SchreibeZeile(("LSV: 00; NATION: " + verband).left(20) + ";");
     }
-    d.zeile("ANSPRECHPARTNER: " + trim(v.Partner()) + "; " + trim(v.Strasse()) + "; " + trim(v.PLZ()) + "; " +
+    d.SchreibeZeile("ANSPRECHPARTNER: " + trim(v.Partner()) + "; " + trim(v.Strasse()) + "; " + trim(v.PLZ()) + "; " +
             trim(v.Ort()) + "; " + trim(v.Land()) + "; " + trim(v.Telefon()) + ";" + trim(v.Fax()) + "; " +
             trim(v.eMail()) + ";");
 
@@ -374,11 +380,11 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
         for (qint64 r = 1; r < n; ++r) {
             TKampfrichterRecord k;
             f->read(k);
-            d.text("KARIMELDUNG: " + trim(k.Name()).leftJustified(30, ' ', true) + "; " + zahl(k.Gruppe()) +
+            d.SchreibeText("KARIMELDUNG: " + trim(k.Name()).leftJustified(30, ' ', true) + "; " + zahl(k.Gruppe()) +
                    "; ABSCHNITTE:");
             for (int s = 1; s <= 255; ++s)
                 if (k.Einsatz(s))
-                    d.text(" " + zahl(s) + ";");
+                    d.SchreibeText(" " + zahl(s) + ";");
             d.endeZeile();
             ++lauf.AnzahlKampfrichter;
         }
@@ -397,7 +403,7 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
             if (s.Familienname() == "???")
                 continue;
             const QByteArray name = (trim(s.Familienname()) + ", " + trim(s.Vorname())).leftJustified(40, ' ');
-            d.zeile("PNMELDUNG: " + name + ";" + passfeld(s.WkPassNr(), id) + "; " + s.Geschlecht() + "; " +
+            d.SchreibeZeile("PNMELDUNG: " + name + ";" + passfeld(s.WkPassNr(), id) + "; " + s.Geschlecht() + "; " +
                     s.Jahrgang() + "; ;");
             schreibeStarts(d, s, wk, mitStunden);
             ++lauf.AnzahlSchwimmerStaffeln;
@@ -415,7 +421,7 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
             const TStaffelmeldungRecord& s = g.StaffelSatz;
             if (s.Altersklasse() == "????")
                 continue;
-            d.zeile("STMELDUNG: " + teamziffer(s.StaffelNr()) + "; " + trim(s.Altersklasse()) + ";");
+            d.SchreibeZeile("STMELDUNG: " + teamziffer(s.StaffelNr()) + "; " + trim(s.Altersklasse()) + ";");
             schreibeStarts(d, s, wk, mitStunden);
             ++lauf.AnzahlSchwimmerStaffeln;
         }
@@ -423,7 +429,7 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
     if (wk.anzahl() > 1)
         g.WkTitelSatz = wk[wk.anzahl() - 1];
 
-    d.zeile("DATEIENDE");
+    d.SchreibeZeile("DATEIENDE");
     d.schliesse();
     return hinweise;
 }

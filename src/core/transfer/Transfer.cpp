@@ -106,7 +106,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe) {
     BildeDateiname(lauf);
     const QString dir = ExportVerzeichnis();
     erg.archiv = ArchivPfad(lauf);
-    entferne(erg.archiv);
+    entferne(loeseAuf(erg.archiv)); // an old archive in any spelling of the name
 
     const QString bogenRoh = verbinde(dir, QStringLiteral("MeldeBog.rtf"));
     SchreibeRtfMeldebogen(lauf, lauf.Namensteil, bogenRoh);

@@ -250,6 +250,16 @@ TEST(Lauf, FormularUndListeSindFuerEinenLeserLesbar) {
     EXPECT_TRUE(liste.contains(QStringLiteral("Schmidt, Peter"))) << liste.toStdString();
 }
 
+TEST(Lauf, AltesArchivInAndererSchreibweiseWirdErsetzt) {
+    auto tmp = baue("leer");
+    QDir(tmp->path()).mkdir(QStringLiteral("Export"));
+    writeAll(tmp->path() + QStringLiteral("/Export/010513-KoelnSporthalle-Me-SVBlau-Weisse.V..ZIP"), "old");
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    FuehreTransferDurch(lauf);
+    EXPECT_EQ(exportInhalt(tmp->path()), QStringList{QStringLiteral("010513-KoelnSporthalle-Me-SVBlau-Weisse.V..Zip")});
+}
+
 TEST(Lauf, MehrereListenseitenInReihenfolge) {
     auto tmp = tempDir(QStringLiteral("big-club"));
     bindeProgramm(tmp->path(), 'D');
