@@ -392,6 +392,13 @@ Beschreibung lese(const QJsonObject& wurzel, Pruefer& p) {
 // Writes every file through its own temporary file and replaces the old ones only when all
 // were written completely.
 void schreibeAlle(const std::vector<std::pair<QString, QByteArray>>& dateien) {
+    // What cannot be replaced is found before the first file is replaced.
+    for (const auto& d : dateien) {
+        const QFileInfo fi(d.first);
+        if (fi.exists() && !fi.isFile())
+            throw IoFehler(QStringLiteral("File \"%1\": is no file and cannot be replaced; nothing was changed.")
+                               .arg(QDir::toNativeSeparators(d.first)));
+    }
     std::vector<std::unique_ptr<QSaveFile>> offen;
     const auto fehler = [](const QSaveFile& f) {
         throw IoFehler(QStringLiteral("File \"%1\": writing failed (%2).")

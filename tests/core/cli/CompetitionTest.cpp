@@ -395,3 +395,30 @@ TEST_F(CompetitionTest, TheDocumentedMinimalDescriptionIsAccepted) {
     EXPECT_EQ(LeseWettkampf(1).JahrgangBis(), QByteArray("u.j."));
     G().zuruecksetzen();
 }
+
+TEST_F(CompetitionTest, ATargetThatIsNoDirectoryIsRefused) {
+    test::writeAll(ziel, "a file");
+    const test::Lauf datei = erstelle(basis());
+    EXPECT_EQ(datei.rc, 1);
+    EXPECT_TRUE(datei.err.contains(QStringLiteral("is not a directory"))) << datei.err.toStdString();
+    ziel += QStringLiteral("/unter");
+    const test::Lauf darunter = erstelle(basis());
+    EXPECT_EQ(darunter.rc, 1);
+    EXPECT_TRUE(darunter.err.contains(QStringLiteral("cannot create the directory"))) << darunter.err.toStdString();
+    EXPECT_EQ(test::readAll(tmp->filePath(QStringLiteral("wk"))), QByteArray("a file"));
+}
+
+TEST_F(CompetitionTest, AFileThatCannotBeReplacedStopsBeforeAnyIsReplaced) {
+    auto fremd = test::tempDir(QStringLiteral("small-club"));
+    ziel = fremd->path();
+    QFile::remove(QDir(ziel).filePath(QStringLiteral("MeldGeld.dat")));
+    QDir(ziel).mkdir(QStringLiteral("MELDGELD.DAT"));
+    const QByteArray titel = datei("Veranst.Tit");
+    const QByteArray wk = datei("WkTitel.dat");
+    const test::Lauf l = erstelle(basis());
+    EXPECT_EQ(l.rc, 1);
+    EXPECT_TRUE(l.err.contains(QStringLiteral("MELDGELD.DAT\": is no file and cannot be replaced"))) << l.err.toStdString();
+    EXPECT_EQ(datei("Veranst.Tit"), titel);
+    EXPECT_EQ(datei("WkTitel.dat"), wk);
+    EXPECT_EQ(QDir(ziel).entryList(QStringList{QStringLiteral("*.tmp"), QStringLiteral("*~*")}, QDir::Files).size(), 0);
+}
