@@ -78,7 +78,9 @@ bool nurFenster(const QFocusEvent* e) {
 } // namespace
 
 void TMaskEdit::focusInEvent(QFocusEvent* e) {
-    if (!nurFenster(e))
+    const bool neu = !m_hatFokus;
+    m_hatFokus = true;
+    if (!nurFenster(e) || neu)
         Q_EMIT betreten();
     QLineEdit::focusInEvent(e);
     // Typing replaces the whole entry, as in the designed forms.
@@ -89,8 +91,12 @@ void TMaskEdit::focusInEvent(QFocusEvent* e) {
 
 void TMaskEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (!nurFenster(e))
-        Q_EMIT verlassen();
+    // A field that never held the focus was not left: when a refusing field takes the focus
+    // back while another one was about to get it, the other one only sees the focus going.
+    if (!m_hatFokus || nurFenster(e))
+        return;
+    m_hatFokus = false;
+    Q_EMIT verlassen();
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent* e) {

@@ -39,6 +39,7 @@ protected:
 
 private:
     QChar m_leer = QLatin1Char(' ');
+    bool m_hatFokus = false; // between a real focus-in and the matching leave
     QString m_ruecksetztext;
     QString m_ruecksetzform;
 };

@@ -139,6 +139,7 @@ private:
     QString m_letzterFehler;
     bool m_aktiviert = false;
     bool m_skaliert = false;
+    QObject* m_feldMitFokus = nullptr; // the name field or event choice that took the focus last
     bool m_imAufbau = false; // programmatic changes of the controls run no handlers
 };
 

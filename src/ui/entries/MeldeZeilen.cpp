@@ -208,14 +208,21 @@ bool TMeldeDialog::eventFilter(QObject* o, QEvent* e) {
     if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason)
         return QDialog::eventFilter(o, e); // another window took the focus, the field was not left
     if (e->type() == QEvent::FocusIn) {
+        m_feldMitFokus = o;
         for (int k = 1; k <= AnzahlMeldungen; ++k)
             if (o == m_zeilen[size_t(k - 1)].wahl)
                 ZeigeZeile(k); // ComboWkEnter
-    } else if (o == Namenzusatz) {
-        NamenzusatzExit();
-    } else if ((o == Familienname || o == Vorname) && static_cast<QWidget*>(o)->isVisible()) {
-        ZeigeScrollBox();
+        return QDialog::eventFilter(o, e);
     }
+    // Only a field that held the focus is left (a refusing field may take the focus back
+    // before the one it was going to reaches it).
+    if (o != m_feldMitFokus)
+        return QDialog::eventFilter(o, e);
+    m_feldMitFokus = nullptr;
+    if (o == Namenzusatz)
+        NamenzusatzExit();
+    else if ((o == Familienname || o == Vorname) && static_cast<QWidget*>(o)->isVisible())
+        ZeigeScrollBox();
     return QDialog::eventFilter(o, e);
 }
 

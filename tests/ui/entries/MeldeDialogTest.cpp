@@ -265,6 +265,7 @@ private Q_SLOTS:
     void skalierung();
     void dateifehler();
     void modaleMeldungImFokuswechsel();
+    void abgelehntesFeldGegenAnderes();
     void feldinhalteBegrenzt();
     void hilfe();
 };
@@ -1152,6 +1153,33 @@ void MeldeDialogTest::modaleMeldungImFokuswechsel() {
     }
     setzeHinweisHandler({});
     setzeHilfeHandler({});
+}
+
+void MeldeDialogTest::abgelehntesFeldGegenAnderes() {
+    // A stored year the dialog refuses (from another writer) and an incomplete time: going from
+    // the time field to the year or a name field shows the time's refusal once and nothing else.
+    Programm p({{"1", 'X', "1800", "u.j."}});
+    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
+                                   {PlatzhalterEinzel(), schwimmer(1, "Alt", "Otto", "1850", 'M', {1})});
+    Antworten a;
+    a.installieren();
+    Dialog d;
+    d.waehleName(QStringLiteral(" Alt, Otto"));
+    QVERIFY(d.zeilenSichtbar());
+    QVERIFY(a.gezeigt.empty());
+    TMaskEdit* f = d.zeit(1);
+    for (QWidget* ziel : {static_cast<QWidget*>(d->Jahrgang), static_cast<QWidget*>(d->Familienname)}) {
+        a.gezeigt.clear();
+        f->setFocus(Qt::TabFocusReason);
+        f->selectAll();
+        QTest::keyClicks(f, QStringLiteral("12"));
+        ziel->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(a.gezeigt.size(), size_t(1));
+        QVERIFY2(a.gezeigt.front().text.startsWith(QStringLiteral("Ung")), qPrintable(a.texte().join(u"|")));
+        QTRY_VERIFY(f->hasFocus());
+        QCOMPARE(f->maskenText(), QStringLiteral("12    ")); // what was typed is still there
+        QTest::keyClick(f, Qt::Key_Escape);
+    }
 }
 
 QTEST_MAIN(MeldeDialogTest)
