@@ -3,11 +3,15 @@
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
 #include "ui/main/Cp1252Validator.h"
+#include "ui/main/Hilfe.h"
 #include "ui/main/Skalierung.h"
 #include "ui/main/Symbole.h"
 #include "ui/main/THinweisTrans.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBrowser>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -437,6 +441,66 @@ private Q_SLOTS:
         QCOMPARE(dlg.findChild<QTextEdit*>(QStringLiteral("Textfeld"))->height(), memoHoehe);
         QCOMPARE(dlg.schalter(1)->geometry(), schalter1);
         QCOMPARE(dlg.windowFlags(), vorher); // designed without border icons, left so
+    }
+
+    void hilfedateien_data() {
+        QTest::addColumn<QString>("datei");
+        QTest::newRow("D") << u"Trans-D.hlp"_s;
+        QTest::newRow("E") << u"Trans-E.hlp"_s;
+        QTest::newRow("F") << u"Trans-F.hlp"_s;
+    }
+    // Every help file is one HTML document with one anchor per topic the program opens.
+    void hilfedateien() {
+        QFETCH(QString, datei);
+        const QString pfad = test::sourceDir() + u"/help/"_s + datei;
+        const QString html = QString::fromUtf8(test::readAll(pfad));
+        for (const char* thema : {"Uebersicht", "meldender_Verein", "Einzelmeldungen", "Staffelmeldungen",
+                                  "Kampfrichter", "Vuvedaze_Dialog", "Zeiteingabe"})
+            QVERIFY2(hatAnker(html, QString::fromLatin1(thema)), thema);
+        QVERIFY(!hatAnker(html, u"Zeit"_s)); // whole names only
+        Hilfefenster f;
+        QVERIFY(f.oeffne(pfad, u"Kampfrichter"_s));
+        QCOMPARE(f.thema(), u"Kampfrichter"_s);
+        QVERIFY(f.oeffne(pfad, u"gibt_es_nicht"_s));
+        QCOMPARE(f.thema(), u"Uebersicht"_s);
+        QVERIFY(f.browser()->toPlainText().contains(u"KWB-Zoriroda"_s));
+    }
+
+    // ZeigeHilfe opens the current language's file in the program directory, or the one the
+    // language choice set; a missing file is reported by name.
+    void zeigeHilfe() {
+        auto dir = test::tempDir();
+        for (const char* n : {"Trans-D.hlp", "Trans-E.hlp", "Trans-F.hlp"})
+            QVERIFY(QFile::copy(test::sourceDir() + u"/help/"_s + QLatin1String(n),
+                                dir->path() + u'/' + QLatin1String(n)));
+        test::bindeProgramm(dir->path(), 'F');
+        installiereHilfe();
+        setzeHilfedatei(QString());
+        ZeigeHilfe(u"Zeiteingabe"_s);
+        QVERIFY(hilfefenster());
+        QCOMPARE(QFileInfo(hilfefenster()->datei()).fileName(), u"Trans-F.hlp"_s);
+        QCOMPARE(hilfefenster()->thema(), u"Zeiteingabe"_s);
+        QVERIFY(hilfefenster()->isVisible());
+        // The name the language choice writes, found without regard to case.
+        setzeHilfedatei(dir->path() + u"/Trans-D.HLP"_s);
+        ZeigeHilfe(u"Einzelmeldungen"_s);
+        QVERIFY(hilfefenster()->browser()->toPlainText().contains(u"Einzelmeldungen"_s));
+        QCOMPARE(hilfefenster()->thema(), u"Einzelmeldungen"_s);
+
+        QStringList meldungen;
+        setzeHinweisHandler([&](const QString& t, quint8, quint8, quint8, quint8, quint8, char typ) {
+            meldungen << t + u'|' + QLatin1Char(typ);
+            return 1;
+        });
+        setzeHilfedatei(dir->path() + u"/Trans-X.hlp"_s);
+        ZeigeHilfe(u"Uebersicht"_s);
+        setzeHinweisHandler(nullptr);
+        setzeHilfedatei(QString());
+        QCOMPARE(meldungen.size(), 1);
+        QVERIFY(meldungen[0].contains(u"Trans-X.hlp"_s));
+        QVERIFY(meldungen[0].endsWith(u"|E"_s));
+        delete hilfefenster();
+        setzeHilfeHandler(nullptr);
     }
 
     void validator_data() {

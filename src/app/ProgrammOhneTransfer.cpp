@@ -1,0 +1,8 @@
+#include "app/Programm.h"
+
+namespace zr {
+
+// A build without the transfer dialog: the entry-file button opens nothing.
+void verdrahteTransfer(Programm&) {}
+
+} // namespace zr
