@@ -7,7 +7,8 @@ PKGS=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-liberation python3-aiosmtpd openssl poppler-utils unrtf unzip zip
       libwmf-bin
-      xvfb xauth imagemagick x11-utils)
+      xvfb xauth imagemagick x11-utils
+      xdotool)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
