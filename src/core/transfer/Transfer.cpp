@@ -94,7 +94,7 @@ void BereiteLaufVor(TLaufDaten& lauf) {
         lauf.Versicherungen << nachCp1252(t);
 }
 
-TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe) {
+TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, const Drucker& drucke) {
     TransferErgebnis erg;
 
     // Read and check everything the entry file takes from the club before writing anything.
@@ -128,6 +128,9 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe) {
         benenneUm(verbinde(dir, RtfListenseiteName(s)), seite);
         dateien << seite;
     }
+
+    if (drucke)
+        drucke();
 
     // A failed packing leaves the unpacked files for the user; nothing is deleted.
     try {

@@ -31,8 +31,11 @@ struct TransferErgebnis {
 // stops the run there; files written so far stay. A club text holding ';' stops it before
 // anything is written. When packing fails the unpacked files are kept.
 // Of the club's data files only Bemerk.Dat is written.
-// `packe` makes the archive (Packe; tests put a failing one in).
+// `packe` makes the archive (Packe; tests put a failing one in). `drucke` prints form and list
+// once per copy; it runs after the renames and before packing, so a failing printout stops
+// the run before the archive is made.
 using Packer = std::function<void(const QString& archiv, const QStringList& dateien)>;
-TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe = {});
+using Drucker = std::function<void()>;
+TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe = {}, const Drucker& drucke = {});
 
 } // namespace zr

@@ -321,6 +321,30 @@ TEST(Lauf, PackfehlerBehaeltDieDateienUndMeldetIhn) {
     EXPECT_EQ(fingerabdruecke(tmp->path()), vorher); // the remarks are not saved either
 }
 
+TEST(Lauf, DruckenNachDemUmbenennenVorDemPacken) {
+    auto tmp = baue("voll-9999");
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    QStringList beimDrucken;
+    FuehreTransferDurch(lauf, {}, [&] { beimDrucken = exportInhalt(tmp->path()); });
+    QStringList erwartet{QString::fromLatin1(lauf.Dateiname) + QStringLiteral(".DSV"), MeldebogenName(lauf)};
+    for (int s = 1; s <= lauf.ListenSeiten; ++s)
+        erwartet << ListenseiteName(lauf, s);
+    erwartet.sort();
+    EXPECT_EQ(beimDrucken, erwartet); // renamed, not yet packed
+}
+
+TEST(Lauf, DruckfehlerStopptVorDemArchiv) {
+    auto tmp = baue("voll-9999");
+    const auto vorher = fingerabdruecke(tmp->path());
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    EXPECT_THROW(FuehreTransferDurch(lauf, {}, [] { throw IoFehler(QStringLiteral("printer gone")); }), IoFehler);
+    EXPECT_FALSE(exportInhalt(tmp->path()).join(QLatin1Char(' ')).contains(QStringLiteral(".Zip")));
+    EXPECT_EQ(exportInhalt(tmp->path()).size(), 2 + lauf.ListenSeiten);
+    EXPECT_EQ(fingerabdruecke(tmp->path()), vorher);
+}
+
 TEST(Lauf, UmbenennenScheitertMitDateinamen) {
     auto tmp = baue("voll-9999");
     TLaufDaten lauf;
