@@ -19,6 +19,7 @@
 #include "ui/main/TTitelbildschirm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -205,6 +206,16 @@ void THauptbildschirm::showEvent(QShowEvent* e) {
         QTimer::singleShot(0, this, &THauptbildschirm::FormActivate);
 }
 
+void THauptbildschirm::closeEvent(QCloseEvent* e) {
+    // Closing the main screen ends the program, whatever else (a help window) is open.
+    QWidget::closeEvent(e);
+    if (e->isAccepted() && m_start != Start::Beendet) {
+        m_start = Start::Beendet;
+        if (m_beenden)
+            m_beenden(0);
+    }
+}
+
 void THauptbildschirm::FormActivate() {
     if (m_aktiviert)
         return;
@@ -277,7 +288,6 @@ void THauptbildschirm::FormActivate() {
         m_titel->setzeTitelzeile(QStringLiteral("KWB-Zoriroda"));
         m_titel->Startzeit = uhr().ticks();
         m_titel->show();
-        m_titel->raise();
     }
     const qint64 titelStart = m_titel ? m_titel->Startzeit : uhr().ticks();
     QApplication::processEvents();

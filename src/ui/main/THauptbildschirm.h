@@ -94,6 +94,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void flagge(BildSchalter* gewaehlt, char sprache);
