@@ -1,0 +1,388 @@
+#include "ui/transfer/TVuvedazeDialog.h"
+#include "core/club/VereinRecord.h"
+#include "core/documents/DruckKopien.h"
+#include "core/main/Global.h"
+#include "core/main/Hinweis.h"
+#include "core/main/Pfade.h"
+#include "core/main/Texte.h"
+#include "core/main/Win1252.h"
+#include "core/transfer/Bemerkungen.h"
+#include "core/transfer/Meldegeld.h"
+#include "core/transfer/Transfer.h"
+#include "ui/documents/DruckerGeraet.h"
+#include "ui/mail/BlinkLabel.h"
+#include "ui/mail/TVersandadresse.h"
+#include "ui/main/Fehlermeldung.h"
+#include "ui/main/Skalierung.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QSvgRenderer>
+#include <QTextBlock>
+
+namespace zr {
+namespace {
+QFont arial(int punkte, bool fett) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(punkte);
+    f.setBold(fett);
+    return f;
+}
+
+QPixmap druckerBild(QSize s) {
+    QPixmap p(s);
+    p.fill(Qt::transparent);
+    QSvgRenderer r(QStringLiteral(":/bilder/drucker.svg"));
+    QPainter painter(&p);
+    r.render(&painter);
+    return p;
+}
+} // namespace
+
+TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(QPrinter::HighResolution) {
+    setObjectName(QStringLiteral("TVuvedazeDialog"));
+    setWindowTitle(QStringLiteral("Zoriroda"));
+    setModal(true);
+    setFont(arial(8, true));
+    setFixedSize(513, 402);
+
+    m_gruppeAngaben = new QGroupBox(this);
+    m_gruppeAngaben->setObjectName(QStringLiteral("GruppeAngaben"));
+    m_gruppeAngaben->setGeometry(8, 4, 250, 132);
+    m_memoAngaben = new QPlainTextEdit(m_gruppeAngaben);
+    m_memoAngaben->setObjectName(QStringLiteral("MemoAngaben"));
+    m_memoAngaben->setGeometry(6, 14, 238, 112);
+    m_memoAngaben->setReadOnly(true);
+    m_memoAngaben->setFrameShape(QFrame::NoFrame);
+    m_memoAngaben->setFocusPolicy(Qt::NoFocus);
+    m_memoAngaben->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_memoAngaben->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+
+    m_gruppeDrucker = new QGroupBox(this);
+    m_gruppeDrucker->setObjectName(QStringLiteral("GruppeDrucker"));
+    m_gruppeDrucker->setGeometry(264, 4, 241, 132);
+    m_label7 = new QLabel(m_gruppeDrucker);
+    m_label7->setObjectName(QStringLiteral("Label7"));
+    m_label7->setGeometry(8, 18, 86, 34);
+    m_label7->setWordWrap(true);
+    m_druckername = new QLabel(m_gruppeDrucker);
+    m_druckername->setObjectName(QStringLiteral("Druckername"));
+    m_druckername->setGeometry(96, 18, 138, 46);
+    m_druckername->setWordWrap(true);
+    m_druckername->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label6 = new QLabel(m_gruppeDrucker);
+    m_label6->setObjectName(QStringLiteral("Label6"));
+    m_label6->setGeometry(8, 80, 60, 20);
+    m_kopien = new QSpinBox(m_gruppeDrucker);
+    m_kopien->setObjectName(QStringLiteral("Kopien"));
+    m_kopien->setGeometry(70, 78, 56, 24);
+    m_kopien->setRange(1, 999);
+    m_kopien->setValue(1);
+    m_schalterSetup = new QFrame(m_gruppeDrucker);
+    m_schalterSetup->setObjectName(QStringLiteral("SchalterSetup"));
+    m_schalterSetup->setGeometry(150, 68, 76, 56);
+    m_schalterSetup->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_schalterSetup->setLineWidth(2);
+    m_schalterSetup->setCursor(Qt::PointingHandCursor);
+    m_imageSetup = new QLabel(m_schalterSetup);
+    m_imageSetup->setObjectName(QStringLiteral("ImageSetup"));
+    m_imageSetup->setGeometry(6, 4, 64, 48);
+    m_imageSetup->setScaledContents(true);
+    m_imageSetup->setPixmap(druckerBild(QSize(128, 96)));
+    m_schalterSetup->installEventFilter(this);
+    m_imageSetup->installEventFilter(this);
+
+    m_gruppeBemerkungen = new QGroupBox(this);
+    m_gruppeBemerkungen->setObjectName(QStringLiteral("GruppeBemerkungen"));
+    m_gruppeBemerkungen->setGeometry(8, 140, 497, 208);
+    m_memoBemerkungen = new QPlainTextEdit(m_gruppeBemerkungen);
+    m_memoBemerkungen->setObjectName(QStringLiteral("MemoBemerkungen"));
+    m_memoBemerkungen->setGeometry(8, 16, 481, 62);
+    m_memoBemerkungen->setFrameShape(QFrame::NoFrame);
+    m_memoBemerkungen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memoBemerkungen->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_memoBemerkungen->setFont(arial(8, false));
+    connect(m_memoBemerkungen, &QPlainTextEdit::textChanged, this, &TVuvedazeDialog::MemoBemerkungenChange);
+
+    const int y[5] = {82, 98, 116, 144, 172};
+    for (int i = 0; i < 5; ++i) {
+        m_versicherung[i] = new BlinkLabel(m_gruppeBemerkungen, 600);
+        m_versicherung[i]->setObjectName(QStringLiteral("Versicherung%1").arg(i + 1));
+        m_versicherung[i]->setWordWrap(true);
+        m_versicherung[i]->setGeometry(i < 2 ? 8 : 28, y[i], i < 2 ? 481 : 461, i < 2 ? 16 : 28);
+        m_versicherung[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_check[i] = new QCheckBox(m_gruppeBemerkungen);
+        m_check[i]->setObjectName(QStringLiteral("CheckVersicherung%1").arg(i + 1));
+        m_check[i]->setGeometry(8, y[i + 2], 18, 18);
+        m_versicherung[i + 2]->setBuddy(m_check[i]);
+        connect(m_check[i], &QCheckBox::clicked, this, &TVuvedazeDialog::CheckVersicherung1Click);
+    }
+
+    m_gruppeOK = new QGroupBox(QStringLiteral(" Zoriroda "), this);
+    m_gruppeOK->setObjectName(QStringLiteral("GruppeOK"));
+    m_gruppeOK->setGeometry(8, 352, 497, 46);
+    m_ok = new QPushButton(m_gruppeOK);
+    m_ok->setObjectName(QStringLiteral("SchalterOK"));
+    m_ok->setGeometry(96, 12, 90, 28);
+    m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_ok->setDefault(true);
+    m_abbruch = new QPushButton(m_gruppeOK);
+    m_abbruch->setObjectName(QStringLiteral("SchalterAbbruch"));
+    m_abbruch->setGeometry(204, 12, 90, 28);
+    m_abbruch->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    m_hilfe = new QPushButton(m_gruppeOK);
+    m_hilfe->setObjectName(QStringLiteral("SchalterHilfe"));
+    m_hilfe->setGeometry(312, 12, 90, 28);
+    m_hilfe->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    connect(m_ok, &QPushButton::clicked, this, &TVuvedazeDialog::SchalterOKClick);
+    connect(m_abbruch, &QPushButton::clicked, this, &TVuvedazeDialog::reject);
+    connect(m_hilfe, &QPushButton::clicked, this, &TVuvedazeDialog::SchalterHilfeClick);
+
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // Without a printer the printouts become PDF files beside the data.
+        m_keinDrucker = true;
+        m_drucker.setOutputFormat(QPrinter::PdfFormat);
+    }
+    SetzeSprache();
+    CheckVersicherung1Click();
+}
+
+TVuvedazeDialog::~TVuvedazeDialog() = default;
+
+void TVuvedazeDialog::SetzeSprache() {
+    const char s = G().Sprache;
+    QStringList angaben = AngabenVorlage(s);
+    while (angaben.size() < 6)
+        angaben << QString();
+    if (s != 'D' && s != 'E' && s != 'F') {
+        m_memoAngaben->setPlainText(QStringList(6, QString()).join(QLatin1Char('\n')));
+        return;
+    }
+    m_memoAngaben->setPlainText(angaben.mid(0, 6).join(QLatin1Char('\n')));
+    m_memoAngaben->selectAll();
+    QTextBlockFormat mitte;
+    mitte.setAlignment(Qt::AlignHCenter);
+    m_memoAngaben->textCursor().mergeBlockFormat(mitte);
+    m_ok->setText(QStringLiteral("OK"));
+    m_abbruch->setText(tr3("Abbruch", "Cancel", "Arrêter"));
+    m_hilfe->setText(tr3("Hilfe", "Help", "Appui"));
+    m_gruppeDrucker->setTitle(tr3(" Drucker ", " Printer ", " Imprimeur "));
+    m_label6->setText(tr3(" Kopien", " Copies", " Copie"));
+    // "&&" shows as one "&".
+    m_label7->setText(tr3(" Name &&\n Anschluss", " Name &&\n Connection", " Nom &&\n Raccordement"));
+    m_label7->setTextFormat(Qt::PlainText);
+    m_label7->setText(m_label7->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
+    m_gruppeBemerkungen->setTitle(tr3(" Bemerkungen ", " Comments ", " Remarques "));
+    const QStringList v = VersicherungsTexte(s);
+    for (int i = 0; i < 5 && i < v.size(); ++i)
+        m_versicherung[i]->setText(v.at(i));
+    m_lauf.Versicherungen.clear();
+    for (const QString& t : v)
+        m_lauf.Versicherungen << nachCp1252(t);
+}
+
+void TVuvedazeDialog::Scalieren() { skaliereFormular(this); }
+
+void TVuvedazeDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void TVuvedazeDialog::FormActivate() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = mitFehlermeldung([this] { BereiteLaufVor(m_lauf); });
+    if (ok) {
+        QStringList z;
+        for (const QByteArray& l : m_lauf.Bemerkungen)
+            z << ausCp1252(l);
+        m_memoBemerkungen->setPlainText(z.join(QLatin1Char('\n')));
+        QTextCursor c = m_memoBemerkungen->textCursor();
+        c.movePosition(QTextCursor::Start);
+        m_memoBemerkungen->setTextCursor(c);
+
+        const QStringList zahlen = MeldegeldZeilen(m_lauf, G().Sprache);
+        if (zahlen.size() == 3) {
+            QStringList angaben = m_memoAngaben->toPlainText().split(QLatin1Char('\n'));
+            while (angaben.size() < 6)
+                angaben << QString();
+            angaben[2] = zahlen.at(0);
+            angaben[3] = zahlen.at(1);
+            angaben[5] = zahlen.at(2);
+            m_memoAngaben->setPlainText(angaben.join(QLatin1Char('\n')));
+            m_memoAngaben->selectAll();
+            QTextBlockFormat mitte;
+            mitte.setAlignment(Qt::AlignHCenter);
+            m_memoAngaben->textCursor().mergeBlockFormat(mitte);
+            m_memoAngaben->moveCursor(QTextCursor::Start);
+        }
+        ZeigeDrucker();
+        for (QCheckBox* c3 : m_check)
+            c3->setChecked(false);
+        CheckVersicherung1Click();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TVuvedazeDialog::CheckVersicherung1Click() {
+    const auto setze = [](BlinkLabel* l, bool bestaetigt) {
+        l->setBlinkt(!bestaetigt);
+        l->setStyleSheet(bestaetigt ? QStringLiteral("color: black;") : QStringLiteral("color: red;"));
+    };
+    bool alle = true;
+    for (int i = 0; i < 3; ++i) {
+        setze(m_versicherung[i + 2], m_check[i]->isChecked());
+        alle = alle && m_check[i]->isChecked();
+    }
+    setze(m_versicherung[0], alle);
+    setze(m_versicherung[1], alle);
+    m_ok->setEnabled(alle);
+}
+
+void TVuvedazeDialog::MemoBemerkungenChange() {
+    if (m_aendert)
+        return;
+    const QString alt = m_memoBemerkungen->toPlainText();
+    QStringList zeilen = alt.split(QLatin1Char('\n'));
+    while (zeilen.size() > BemerkungenZeilen)
+        zeilen.removeAt(BemerkungenZeilen);
+    for (QString& z : zeilen) {
+        // Only what Windows-1252 can store goes into the remarks.
+        QString rein;
+        for (QChar ch : z)
+            if (istCp1252(ch))
+                rein.append(ch);
+        z = rein.left(BemerkungenBreite);
+    }
+    const QString neu = zeilen.join(QLatin1Char('\n'));
+    if (neu == alt)
+        return;
+    m_aendert = true;
+    QTextCursor c = m_memoBemerkungen->textCursor();
+    const int block = std::min(c.blockNumber(), int(zeilen.size()) - 1);
+    const int spalte = std::min(c.positionInBlock(), int(zeilen.value(block).size()));
+    m_memoBemerkungen->setPlainText(neu);
+    QTextCursor n(m_memoBemerkungen->document()->findBlockByNumber(block));
+    n.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, spalte);
+    m_memoBemerkungen->setTextCursor(n);
+    m_aendert = false;
+    QApplication::beep();
+}
+
+void TVuvedazeDialog::ZeigeDrucker() {
+    if (m_drucker.outputFormat() == QPrinter::PdfFormat) {
+        const QString ziel = m_drucker.outputFileName().isEmpty()
+                                 ? QDir::toNativeSeparators(verbinde(G().Programmverzeichnis, QStringLiteral("Ausdruck-NN.pdf")))
+                                 : QDir::toNativeSeparators(m_drucker.outputFileName());
+        m_druckername->setText((m_keinDrucker ? tr3("kein Drucker - PDF-Datei:\n", "no printer - PDF file:\n",
+                                                    "pas d'imprimante - fichier PDF :\n", "no printer - PDF file:\n")
+                                              : tr3("PDF-Datei:\n", "PDF file:\n", "fichier PDF :\n", "PDF file:\n")) +
+                               QFileInfo(ziel).fileName());
+        m_druckername->setToolTip(ziel);
+    } else {
+        m_druckername->setText(m_drucker.printerName());
+        m_druckername->setToolTip(m_drucker.printerName());
+    }
+    m_kopien->setValue(1);
+}
+
+bool TVuvedazeDialog::eventFilter(QObject* o, QEvent* e) {
+    if ((o == m_schalterSetup || o == m_imageSetup) && isEnabled()) {
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            m_schalterSetup->setFrameShadow(QFrame::Sunken);
+            m_imageSetup->move(m_imageSetup->pos() + QPoint(2, 2));
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            m_schalterSetup->setFrameShadow(QFrame::Raised);
+            m_imageSetup->move(m_imageSetup->pos() - QPoint(2, 2));
+            SchalterSetupClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TVuvedazeDialog::SchalterSetupClick() {
+    if (m_druckerdialog) {
+        m_druckerdialog(m_drucker);
+    } else {
+        QPrintDialog dlg(&m_drucker, this);
+        dlg.exec();
+    }
+    ZeigeDrucker(); // also after Cancel: the copies return to 1
+}
+
+void TVuvedazeDialog::SchalterHilfeClick() { ZeigeHilfe(QStringLiteral("Vuvedaze_Dialog")); }
+
+void TVuvedazeDialog::druckeKopien() {
+    m_lauf.Kopien = m_kopien->value();
+    std::unique_ptr<Zeichengeraet> geraet;
+    if (m_fabrik) {
+        geraet = m_fabrik(m_drucker);
+    } else {
+        QString muster;
+        if (m_drucker.outputFormat() == QPrinter::PdfFormat) {
+            const QString ziel = m_drucker.outputFileName();
+            muster = ziel.isEmpty() ? verbinde(G().Programmverzeichnis, QStringLiteral("Ausdruck-%1.pdf"))
+                                    : QFileInfo(ziel).path() + QLatin1Char('/') + QFileInfo(ziel).completeBaseName() +
+                                          QStringLiteral("-%1.pdf");
+        }
+        geraet = std::make_unique<DruckerGeraet>(m_drucker, muster);
+    }
+    DruckeKopien(*geraet, m_lauf);
+}
+
+void TVuvedazeDialog::SchalterOKClick() {
+    if (!m_ok->isEnabled())
+        return;
+    setEnabled(false);
+    QApplication::processEvents();
+    m_lauf.Bemerkungen.clear();
+    for (const QString& z : m_memoBemerkungen->toPlainText().split(QLatin1Char('\n')))
+        m_lauf.Bemerkungen << nachCp1252(z);
+    m_lauf.Kopien = m_kopien->value();
+    QDir::setCurrent(G().Programmverzeichnis);
+
+    QStringList hinweise;
+    bool ok = mitFehlermeldung([&] {
+        const TransferErgebnis erg = FuehreTransferDurch(m_lauf, {}, [this] { druckeKopien(); });
+        m_archiv = erg.archiv;
+        hinweise = erg.hinweise;
+    });
+    if (ok && !hinweise.isEmpty())
+        ZeigeHinweis(hinweise.join(QLatin1Char('\n')), 1, 1, KnopfOK, 0, 0, 'I');
+    if (ok && m_versand) {
+        ok = mitFehlermeldung([this] {
+            Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
+            G().VereinSatz = f->readAt<TVereinRecord>(0);
+        });
+        if (ok) {
+            m_versand->setzeEmpfaenger(G().VereinSatz.eMail());
+            m_versand->setzeArchiv(QDir::toNativeSeparators(m_archiv));
+            m_versand->setzePruefText(tr3("Bitte kontrollieren Sie den Ausdruck !", "Please check the printout !",
+                                          "Contrôlez l'expression, s.v.p. !"));
+            m_versand->NachVuvedaze = true;
+            QApplication::processEvents();
+            m_versand->exec();
+        }
+    }
+    setEnabled(true);
+    if (ok)
+        accept();
+}
+
+} // namespace zr

@@ -1,0 +1,90 @@
+// The transfer dialog: what is sent, remarks, printer and copies, the three declarations, OK.
+#pragma once
+#include "core/transfer/LaufDaten.h"
+
+#include <QDialog>
+#include <QPrinter>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace zr {
+
+class BlinkLabel;
+class TVersandadresse;
+class Zeichengeraet;
+
+class TVuvedazeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TVuvedazeDialog(QWidget* parent = nullptr);
+    ~TVuvedazeDialog() override;
+
+    void SetzeSprache();
+    void Scalieren();
+    void FormActivate();
+    void CheckVersicherung1Click();
+    void MemoBemerkungenChange();
+    void ZeigeDrucker();
+    void SchalterSetupClick();
+    void SchalterHilfeClick();
+    void SchalterOKClick();
+
+    // The e-mail dialog the transfer hands over to (a permanent form of the program).
+    void setzeVersanddialog(TVersandadresse* d) { m_versand = d; }
+    TVersandadresse* versanddialog() const { return m_versand; }
+    QPrinter& drucker() { return m_drucker; }
+    // Where the print jobs go; the printer the user chose unless a test gives its own surface.
+    using Geraetefabrik = std::function<std::unique_ptr<Zeichengeraet>(QPrinter&)>;
+    void setzeGeraetefabrik(Geraetefabrik f) { m_fabrik = std::move(f); }
+    // The printer setup dialog; replaceable so tests need no window manager.
+    using Druckerdialog = std::function<void(QPrinter&)>;
+    void setzeDruckerdialog(Druckerdialog f) { m_druckerdialog = std::move(f); }
+
+    const TLaufDaten& lauf() const { return m_lauf; }
+    QString letztesArchiv() const { return m_archiv; }
+    bool keinDrucker() const { return m_keinDrucker; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void druckeKopien();
+
+    QGroupBox* m_gruppeAngaben;
+    QPlainTextEdit* m_memoAngaben;
+    QGroupBox* m_gruppeDrucker;
+    QLabel* m_label7;
+    QLabel* m_druckername;
+    QLabel* m_label6;
+    QSpinBox* m_kopien;
+    QFrame* m_schalterSetup;
+    QLabel* m_imageSetup;
+    QGroupBox* m_gruppeBemerkungen;
+    QPlainTextEdit* m_memoBemerkungen;
+    BlinkLabel* m_versicherung[5];
+    QCheckBox* m_check[3];
+    QGroupBox* m_gruppeOK;
+    QPushButton* m_ok;
+    QPushButton* m_abbruch;
+    QPushButton* m_hilfe;
+
+    QPrinter m_drucker;
+    bool m_keinDrucker = false;
+    TLaufDaten m_lauf;
+    QString m_archiv;
+    TVersandadresse* m_versand = nullptr;
+    Geraetefabrik m_fabrik;
+    Druckerdialog m_druckerdialog;
+    bool m_aendert = false;
+};
+
+} // namespace zr

@@ -1,0 +1,226 @@
+#include "core/documents/ZeichenAufzeichnung.h"
+#include "core/main/Global.h"
+#include "core/main/Hinweis.h"
+#include "core/main/Win1252.h"
+#include "support/TestSupport.h"
+#include "ui/mail/BlinkLabel.h"
+#include "ui/mail/TVersandadresse.h"
+#include "ui/transfer/TVuvedazeDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace zr;
+
+class VuvedazeDialogTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir;
+    QStringList gezeigt;
+
+    QCheckBox* check(TVuvedazeDialog& d, int i) {
+        return d.findChild<QCheckBox*>(QStringLiteral("CheckVersicherung%1").arg(i));
+    }
+    BlinkLabel* versicherung(TVuvedazeDialog& d, int i) {
+        return d.findChild<BlinkLabel*>(QStringLiteral("Versicherung%1").arg(i));
+    }
+    QPushButton* ok(TVuvedazeDialog& d) { return d.findChild<QPushButton*>(QStringLiteral("SchalterOK")); }
+    QStringList exportDateien() const {
+        return QDir(dir->path() + QStringLiteral("/Export")).entryList(QDir::Files, QDir::Name);
+    }
+
+private Q_SLOTS:
+    void init() {
+        dir = test::tempDir(QStringLiteral("small-club"));
+        test::bindeProgramm(dir->path(), 'D');
+        gezeigt.clear();
+        setzeHinweisHandler([this](const QString& t, quint8, quint8, quint8, quint8, quint8, char) {
+            gezeigt << t;
+            return int(ErgebnisOK);
+        });
+    }
+    void cleanup() {
+        setzeHinweisHandler(nullptr);
+        setzeUhr(nullptr);
+    }
+
+    void declarationsEnableOkOnlyAllThree() {
+        TVuvedazeDialog d;
+        d.show();
+        QVERIFY(!ok(d)->isEnabled());
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(versicherung(d, i)->blinkt());
+        QTest::mouseClick(check(d, 1), Qt::LeftButton);
+        QTest::mouseClick(check(d, 3), Qt::LeftButton);
+        QVERIFY(!ok(d)->isEnabled());
+        QVERIFY(!versicherung(d, 3)->blinkt());
+        QVERIFY(versicherung(d, 4)->blinkt());
+        QVERIFY(versicherung(d, 1)->blinkt());
+        QTest::mouseClick(check(d, 2), Qt::LeftButton);
+        QVERIFY(ok(d)->isEnabled());
+        QVERIFY(!versicherung(d, 1)->blinkt() && !versicherung(d, 2)->blinkt());
+        QVERIFY(versicherung(d, 1)->styleSheet().contains(QStringLiteral("black")));
+        QTest::mouseClick(check(d, 2), Qt::LeftButton);
+        QVERIFY(!ok(d)->isEnabled());
+        QVERIFY(versicherung(d, 2)->styleSheet().contains(QStringLiteral("red")));
+        // Every opening starts with unticked declarations again.
+        QTest::mouseClick(check(d, 2), Qt::LeftButton);
+        d.hide();
+        d.show();
+        QVERIFY(!check(d, 1)->isChecked() && !ok(d)->isEnabled());
+    }
+
+    void summaryShowsCountsAndFee() {
+        TVuvedazeDialog d;
+        d.show();
+        const QStringList z = d.findChild<QPlainTextEdit*>(QStringLiteral("MemoAngaben"))->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(z.size(), 6);
+        QCOMPARE(z.at(0), QStringLiteral("Die Meldedatei wird erstellt für"));
+        QVERIFY2(z.at(2).contains(QStringLiteral("3")) && z.at(2).contains(QStringLiteral("Einzelmeldungen")), qPrintable(z.at(2)));
+        QVERIFY2(z.at(5).contains(QStringLiteral("38,50")), qPrintable(z.at(5)));
+        QCOMPARE(d.findChild<QGroupBox*>(QStringLiteral("GruppeDrucker"))->title(), QStringLiteral(" Drucker "));
+    }
+
+    void remarksKeepTenLinesOfNinety() {
+        TVuvedazeDialog d;
+        d.show();
+        auto* memo = d.findChild<QPlainTextEdit*>(QStringLiteral("MemoBemerkungen"));
+        QStringList elf;
+        for (int i = 1; i <= 11; ++i)
+            elf << QStringLiteral("Zeile %1").arg(i);
+        memo->setPlainText(elf.join(QLatin1Char('\n')));
+        QCOMPARE(memo->toPlainText().split(QLatin1Char('\n')).size(), 10);
+        QCOMPARE(memo->toPlainText().split(QLatin1Char('\n')).last(), QStringLiteral("Zeile 10"));
+        memo->setPlainText(QString(120, QLatin1Char('x')));
+        QCOMPARE(memo->toPlainText().size(), 90);
+        memo->setPlainText(QString::fromUtf8("Łódź €"));
+        QCOMPARE(memo->toPlainText(), QString::fromUtf8("ód €"));
+    }
+
+    void printerSetupResetsCopies() {
+        TVuvedazeDialog d;
+        int geoeffnet = 0;
+        d.setzeDruckerdialog([&](QPrinter&) { ++geoeffnet; });
+        d.show();
+        auto* kopien = d.findChild<QSpinBox*>(QStringLiteral("Kopien"));
+        kopien->setValue(7);
+        auto* bild = d.findChild<QLabel*>(QStringLiteral("ImageSetup"));
+        const QPoint vorher = bild->pos();
+        QTest::mousePress(bild, Qt::LeftButton);
+        QCOMPARE(bild->pos(), vorher + QPoint(2, 2));
+        QCOMPARE(d.findChild<QFrame*>(QStringLiteral("SchalterSetup"))->frameShadow(), QFrame::Sunken);
+        QTest::mouseRelease(bild, Qt::LeftButton);
+        QCOMPARE(bild->pos(), vorher);
+        QCOMPARE(geoeffnet, 1);
+        QCOMPARE(kopien->value(), 1);
+        QVERIFY(!d.findChild<QLabel*>(QStringLiteral("Druckername"))->text().isEmpty());
+    }
+
+    void wholeRunPrintsToPdfPacksAndHandsOverToMail() {
+        test::UhrEinsatz uhr; // the e-mail dialog's 20 s pass at once
+        TVersandadresse mail;
+        TVuvedazeDialog d;
+        d.setzeVersanddialog(&mail);
+        d.drucker().setOutputFormat(QPrinter::PdfFormat);
+        d.drucker().setOutputFileName(dir->path() + QStringLiteral("/druck/Ausdruck.pdf"));
+        QDir(dir->path()).mkdir(QStringLiteral("druck"));
+        d.show();
+        d.findChild<QSpinBox*>(QStringLiteral("Kopien"))->setValue(2);
+        d.findChild<QPlainTextEdit*>(QStringLiteral("MemoBemerkungen"))->setPlainText(QStringLiteral("Bitte Bahn 3"));
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseClick(check(d, i), Qt::LeftButton);
+
+        bool mailGezeigt = false, warWarten = false, dialogGesperrt = false;
+        QString empfaenger, pruefText;
+        QTimer t;
+        connect(&t, &QTimer::timeout, &mail, [&] {
+            // Wait for the choice: the printout check is over.
+            if (!mail.isVisible() || !mail.findChild<QFrame*>(QStringLiteral("Panel1"))->isVisible())
+                return;
+            mailGezeigt = true;
+            dialogGesperrt = !d.isEnabled();
+            empfaenger = mail.findChild<QPlainTextEdit*>(QStringLiteral("eMail"))->toPlainText();
+            pruefText = mail.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+            warWarten = !mail.NachVuvedaze;
+            mail.reject();
+        });
+        t.start(20);
+        QTest::mouseClick(ok(d), Qt::LeftButton);
+        t.stop();
+
+        QVERIFY2(gezeigt.isEmpty(), qPrintable(gezeigt.join(QStringLiteral(" | "))));
+        QVERIFY(mailGezeigt);
+        QVERIFY(dialogGesperrt);
+        QVERIFY(warWarten);
+        QCOMPARE(empfaenger, QStringLiteral("meldungen@example.org"));
+        QCOMPARE(pruefText, QStringLiteral("Bitte kontrollieren Sie den Ausdruck !"));
+        QVERIFY(d.isEnabled());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+
+        // Only the archive stays in Export.
+        const QStringList exp = exportDateien();
+        QCOMPARE(exp.size(), 1);
+        QVERIFY(exp.first().endsWith(QStringLiteral(".Zip")));
+        QCOMPARE(d.letztesArchiv(), dir->path() + QStringLiteral("/Export/") + exp.first());
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), d.letztesArchiv()});
+        QVERIFY(unzip.waitForFinished(20000));
+        QCOMPARE(unzip.exitCode(), 0);
+
+        // Form, list, form, list: one PDF a job.
+        const QStringList pdf = QDir(dir->path() + QStringLiteral("/druck")).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(pdf, (QStringList{QStringLiteral("Ausdruck-01.pdf"), QStringLiteral("Ausdruck-02.pdf"),
+                                   QStringLiteral("Ausdruck-03.pdf"), QStringLiteral("Ausdruck-04.pdf")}));
+        QProcess info;
+        info.start(QStringLiteral("pdftotext"), {dir->path() + QStringLiteral("/druck/Ausdruck-01.pdf"), QStringLiteral("-")});
+        QVERIFY(info.waitForFinished(20000));
+        QVERIFY(info.readAllStandardOutput().contains("Bitte Bahn 3"));
+
+        QCOMPARE(test::readAll(dir->path() + QStringLiteral("/Bemerk.Dat")), QByteArray("Bitte Bahn 3\r\n"));
+    }
+
+    void failingRunReportsEnablesAndSendsNothing() {
+        TVersandadresse mail;
+        TVuvedazeDialog d;
+        d.setzeVersanddialog(&mail);
+        int auftraege = 0;
+        d.setzeGeraetefabrik([&](QPrinter&) {
+            ++auftraege;
+            return std::make_unique<ZeichenAufzeichnung>();
+        });
+        d.show();
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseClick(check(d, i), Qt::LeftButton);
+        // The event table breaks between opening the dialog and OK.
+        test::writeAll(dir->path() + QStringLiteral("/WkTitel.dat"), QByteArray(10, 'x'));
+        bool mailGezeigt = false;
+        QTimer t;
+        connect(&t, &QTimer::timeout, &mail, [&] {
+            if (mail.isVisible()) {
+                mailGezeigt = true;
+                mail.reject();
+            }
+        });
+        t.start(20);
+        QTest::mouseClick(ok(d), Qt::LeftButton);
+        t.stop();
+        QCOMPARE(gezeigt.size(), 1);
+        QVERIFY2(gezeigt.first().contains(QStringLiteral("WkTitel")), qPrintable(gezeigt.first()));
+        QVERIFY(!mailGezeigt);
+        QVERIFY(d.isEnabled());
+        QVERIFY(d.isVisible());
+        QCOMPARE(auftraege, 0);
+    }
+};
+
+QTEST_MAIN(VuvedazeDialogTest)
+#include "VuvedazeDialogTest.moc"
