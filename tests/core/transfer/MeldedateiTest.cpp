@@ -258,6 +258,21 @@ TEST(MeldedateiFehler, FehlendeKariDateiWirdBenannt) {
     }
 }
 
+TEST(MeldedateiFehler, VolleFestplatteWirdBenannt) {
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    auto tmp = tempDir();
+    baueProgrammverzeichnis(tmp->path(), leseFall(fallDatei("voll-9999")));
+    bindeProgramm(tmp->path(), 'E');
+    TLaufDaten lauf;
+    try {
+        SchreibeMeldedatei(lauf, QStringLiteral("/dev/full"));
+        FAIL() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("\"/dev/full\": writing failed"))) << e.text().toStdString();
+    }
+}
+
 TEST(MeldedateiFehler, UnbeschreibbareZieldateiWirdBenannt) {
     auto tmp = tempDir();
     baueProgrammverzeichnis(tmp->path(), leseFall(fallDatei("leer")));
