@@ -135,10 +135,11 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
             io.err << "transfer: this program cannot print to PDF\n";
             return 2;
         }
-        const TransferErgebnis e = FuehreTransferDurch(lauf);
-        // Printing reads only the data files, which the transfer leaves as they were.
-        if (drucker)
-            DruckeKopien(*drucker, lauf);
+        // Printed after the renames and before packing, as the dialog does.
+        const TransferErgebnis e = FuehreTransferDurch(lauf, {}, [&drucker, &lauf] {
+            if (drucker)
+                DruckeKopien(*drucker, lauf);
+        });
         for (const QString& h : e.hinweise)
             io.err << h << "\n";
         io.out << QDir::toNativeSeparators(e.archiv) << "\n";

@@ -73,6 +73,18 @@ private Q_SLOTS:
         InstallierePdfDrucker();
     }
 
+    void druckfehlerHaeltVorDemArchivAn() {
+        InstallierePdfDrucker();
+        const auto dir = tempDir(QStringLiteral("small-club"));
+        writeAll(dir->path() + QStringLiteral("/keinVerzeichnis"), "x");
+        const Lauf l = test::cli({QStringLiteral("transfer"), dir->path(), QStringLiteral("--language"),
+                                  QStringLiteral("E"), QStringLiteral("--declare"), QStringLiteral("--print-pdf"),
+                                  dir->path() + QStringLiteral("/keinVerzeichnis/druck")});
+        QCOMPARE(l.rc, 1);
+        QVERIFY2(l.err.contains(QLatin1String("Meldebogen  (1/1)")), qPrintable(l.err));
+        QVERIFY(QDir(dir->path() + QStringLiteral("/Export")).entryList({QStringLiteral("*.Zip")}).isEmpty());
+    }
+
     void falscheKopienzahl_data() {
         QTest::addColumn<QString>("kopien");
         QTest::newRow("null") << QStringLiteral("0");
