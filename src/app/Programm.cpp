@@ -11,6 +11,7 @@
 #include "ui/officials/TKampfrichterDlg.h"
 
 #include <QApplication>
+#include <QScreen>
 
 namespace zr {
 
@@ -57,6 +58,9 @@ Programm::~Programm() {
 }
 
 int Programm::laufe() {
+    // The whole screen even where no window manager maximises it.
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        Hauptbildschirm->setGeometry(s->availableGeometry());
     Hauptbildschirm->showMaximized();
     return QApplication::exec();
 }

@@ -79,7 +79,7 @@ TAboutBoxTrans::TAboutBoxTrans(QWidget* parent) : QDialog(parent) {
     auto* panel3 = new QFrame(m_tabSheet1);
     panel3->setObjectName(QStringLiteral("Panel3"));
     panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel3->setGeometry(6, 6, 287, 240);
+    panel3->setGeometry(6, 6, 287, 232);
     auto* image1 = new Bild(QStringLiteral(":/bilder/logo.svg"), panel3);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(10, 10, 65, 65);
@@ -99,7 +99,8 @@ TAboutBoxTrans::TAboutBoxTrans(QWidget* parent) : QDialog(parent) {
     label(panel3, "Label24", adresse.mid(1).join(QStringLiteral(", ")), 10, 144, 267);
     m_label4 = label(panel3, "Label4", QStringLiteral("Telefon:"), 10, 164, 70);
     label(panel3, "Label26", oderStrich(ZR_MAKER_PHONE), 84, 164, 96);
-    label(panel3, "Label27", oderStrich(ZR_MAKER_MOBILE), 184, 164, 96);
+    // The mobile number beside the phone, when the build names one.
+    label(panel3, "Label27", QString::fromUtf8(ZR_MAKER_MOBILE), 184, 164, 96);
     label(panel3, "Label32", QStringLiteral("Fax:"), 10, 180, 70);
     label(panel3, "Label28", oderStrich(ZR_MAKER_FAX), 84, 180, 196);
     label(panel3, "Label33", QStringLiteral("eMail:"), 10, 196, 70);
