@@ -1,4 +1,5 @@
 #include "core/documents/DruckRahmen.h"
+#include "core/documents/Logo.h"
 
 #include <cmath>
 
@@ -40,42 +41,15 @@ void Druckauftrag::Ende() {
     m_druck.DruckerDC.beendeDokument();
 }
 
-namespace {
-// The logo figure, relative to its box of 440 x 188: a frame of bars around three
-// lanes of rising blocks, the club's entries on their way to the pool.
-struct LogoTeil {
-    int x1, y1, x2, y2;
-};
-constexpr LogoTeil kLogo[] = {
-    // kept 3 units inside the box, so that the 6-unit pen stays in it too
-    {3, 3, 437, 14},     // top bar
-    {3, 174, 437, 185},  // bottom bar
-    {3, 14, 14, 174},    // left post
-    {426, 14, 437, 174}, // right post
-    // lane ropes
-    {14, 62, 426, 68},
-    {14, 120, 426, 126},
-    // lane 1: short blocks
-    {40, 30, 90, 50},
-    {110, 30, 160, 50},
-    {180, 30, 230, 50},
-    // lane 2: longer
-    {40, 84, 130, 104},
-    {150, 84, 240, 104},
-    {260, 84, 350, 104},
-    // lane 3: the longest, almost at the wall
-    {40, 140, 200, 160},
-    {220, 140, 380, 160},
-    {396, 136, 410, 164}, // the touch pad
-};
-} // namespace
-
 void ZeichneLogo(Druck& d) {
     d.Stift(6);
     d.PinselSchwarz();
+    // The figure of the RTF documents. Half the pen lies outside a rectangle's edges, so
+    // each is drawn that much smaller: the ink covers the figure exactly and stays in the box.
+    constexpr int halb = 3;
     for (int ox : {100, 1860}) {
-        for (const LogoTeil& t : kLogo)
-            d.Rechteck(ox + t.x1, 70 + t.y1, ox + t.x2, 70 + t.y2);
+        for (const LogoRechteck& r : LogoFigur())
+            d.Rechteck(ox + r.links + halb, 70 + r.oben + halb, ox + r.rechts - halb, 70 + r.unten - halb);
     }
     d.PinselHohl();
 }

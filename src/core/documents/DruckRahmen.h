@@ -28,7 +28,7 @@ private:
     bool m_offen = false;
 };
 
-// The logo at (100, 70) and (1860, 70), each in a box of 440 x 188, in filled rectangles;
+// The logo figure (LogoFigur) at (100, 70) and (1860, 70), each in its box of 440 x 188;
 // leaves the hollow brush selected so that later boxes are outlines only.
 void ZeichneLogo(Druck& d);
 

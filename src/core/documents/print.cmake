@@ -9,4 +9,5 @@ add_library(zcore_print STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DruckKopien.h ${CMAKE_CURRENT_LIST_DIR}/DruckKopien.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DruckZiel.h ${CMAKE_CURRENT_LIST_DIR}/DruckZiel.cpp
 )
-target_link_libraries(zcore_print PUBLIC zr_policy zcore_main zcore_entries zcore_club Qt6::Core)
+# The logo figure lives with the RTF writers, so that both documents show the same one.
+target_link_libraries(zcore_print PUBLIC zr_policy zcore_rtf zcore_main zcore_entries zcore_club Qt6::Core)

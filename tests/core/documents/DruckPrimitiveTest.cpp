@@ -1,6 +1,7 @@
 // The page-unit primitives over the recording surface: scaling, fonts, clipping, tabs.
 #include "core/documents/DruckPrimitive.h"
 #include "core/documents/DruckRahmen.h"
+#include "core/documents/Logo.h"
 #include "core/documents/ZeichenAufzeichnung.h"
 
 #include <gtest/gtest.h>
@@ -220,23 +221,27 @@ TEST(DruckRahmen, LogoZweimalAusGefuelltenRechteckenInSeinemKasten) {
         ZeichneLogo(a.druck());
         const int f = dpi / 300;
         const auto r = dc.alle(Zeichenschritt::Rechteck);
-        ASSERT_GE(r.size(), 4);
-        ASSERT_EQ(r.size() % 2, 0);
-        int links = 0, rechts = 0;
-        for (const Zeichenschritt& s : r) {
+        const QList<LogoRechteck>& figur = LogoFigur();
+        ASSERT_EQ(r.size(), 2 * figur.size());
+        for (int i = 0; i < r.size(); ++i) {
+            const Zeichenschritt& s = r[i];
             EXPECT_EQ(s.pinsel, Pinsel::Schwarz);
             EXPECT_EQ(s.stift, 6 * f);
-            const int ox = s.kasten.x1 < 1000 * f ? 100 : 1860;
-            (ox == 100 ? links : rechts)++;
-            // The whole stroke, half the pen on either side, stays in the 440 x 188 box.
-            EXPECT_GE(s.kasten.x1 - 3 * f, ox * f);
-            EXPECT_LE(s.kasten.x2 + 3 * f, (ox + 440) * f);
-            EXPECT_GE(s.kasten.y1 - 3 * f, 70 * f);
-            EXPECT_LE(s.kasten.y2 + 3 * f, (70 + 188) * f);
+            // The same figure as the RTF documents' logo, first at x = 100, then at 1860:
+            // with half the pen on either side of the edges, the ink is the figure exactly.
+            const int ox = i < figur.size() ? 100 : 1860;
+            const LogoRechteck& t = figur[i % figur.size()];
+            const Kasten tinte{s.kasten.x1 - 3 * f, s.kasten.y1 - 3 * f, s.kasten.x2 + 3 * f, s.kasten.y2 + 3 * f};
+            EXPECT_EQ(tinte, (Kasten{(ox + t.links) * f, (70 + t.oben) * f, (ox + t.rechts) * f, (70 + t.unten) * f}))
+                << dpi << " dpi, rectangle " << i;
+            // ... and stays in the 440 x 188 box.
+            EXPECT_GE(tinte.x1, ox * f);
+            EXPECT_LE(tinte.x2, (ox + 440) * f);
+            EXPECT_GE(tinte.y1, 70 * f);
+            EXPECT_LE(tinte.y2, (70 + 188) * f);
             EXPECT_LT(s.kasten.x1, s.kasten.x2);
             EXPECT_LT(s.kasten.y1, s.kasten.y2);
         }
-        EXPECT_EQ(links, rechts);
         // Later boxes are outlines only.
         a.druck().RundesRechteck(100, 470, 2300, 1140);
         EXPECT_EQ(dc.schritte().last().pinsel, Pinsel::Hohl);
