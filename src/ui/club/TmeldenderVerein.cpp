@@ -337,8 +337,12 @@ void TmeldenderVerein::eMailExit() {
 void TmeldenderVerein::nachVerlassen(QLineEdit* feld, void (TmeldenderVerein::*pruefung)()) {
     // Run once the focus change is complete; the check may put the focus back.
     QPointer<TmeldenderVerein> self(this);
+    if (!m_ausstehend.contains(feld))
+        m_ausstehend << feld;
     QTimer::singleShot(0, this, [self, feld, pruefung] {
-        if (!self || !self->isVisible() || feld->hasFocus())
+        // OK may have checked the field meanwhile (a click whose release came before this
+        // ran); checking again would show the same message a second time.
+        if (!self || !self->m_ausstehend.removeOne(feld) || !self->isVisible() || feld->hasFocus())
             return;
         (self->*pruefung)();
     });
@@ -370,6 +374,8 @@ bool TmeldenderVerein::eventFilter(QObject* o, QEvent* e) {
 void TmeldenderVerein::SchalterOKClick() {
     if (!SchalterOK->isEnabled())
         return;
+    // The checks below cover every field a pending leave check would test.
+    m_ausstehend.clear();
     // The number and address rules hold for what is saved, also when OK is reached without
     // leaving the field first.
     if (TelefonInternational(Telefon->text())) {

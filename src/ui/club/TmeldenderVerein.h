@@ -3,6 +3,7 @@
 #include "core/club/Verein.h"
 
 #include <QDialog>
+#include <QList>
 
 class QComboBox;
 class QGroupBox;
@@ -88,6 +89,8 @@ private:
     void setzeVerbandEintraege(const QStringList& l);
 
     bool m_skaliert = false;
+    // Fields that were left and whose check has not run yet.
+    QList<QLineEdit*> m_ausstehend;
 };
 
 } // namespace zr

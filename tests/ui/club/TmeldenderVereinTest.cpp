@@ -373,6 +373,44 @@ private Q_SLOTS:
         QCOMPARE(test::readAll(pfad).size(), qsizetype(TVereinRecord::Groesse));
     }
 
+    void okClickedFromABadNumberShowsTheMessageOnce_data() {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("telefon");
+        QTest::addColumn<QString>("fax");
+        QTest::newRow("phone") << u"Telefon"_qs << u"0221 1"_qs << u"???"_qs;
+        QTest::newRow("fax") << u"Fax"_qs << u"+49 221 1"_qs << u"0221 2"_qs;
+    }
+    void okClickedFromABadNumberShowsTheMessageOnce() {
+        // The message is a real modal window here: its event loop runs the leave check of the
+        // field while OK's own check is showing the same message.
+        QFETCH(QString, feld);
+        QFETCH(QString, telefon);
+        QFETCH(QString, fax);
+        QStringList gezeigt;
+        setzeHinweisHandler([&gezeigt](const QString& t, quint8, quint8, quint8, quint8, quint8, char) {
+            gezeigt << t;
+            QDialog box;
+            QTimer::singleShot(50, &box, [&box] { box.done(ErgebnisOK); });
+            return box.exec();
+        });
+        oeffne('E');
+        fuelleAus();
+        d->Telefon->setText(telefon);
+        d->Fax->setText(fax);
+        auto* f = d->findChild<QLineEdit*>(feld);
+        f->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        // Press and release arrive together, before the leave check has run.
+        QTest::mouseClick(d->SchalterOK, Qt::LeftButton);
+        QTest::qWait(200);
+        setzeHinweisHandler({});
+        QCOMPARE(gezeigt.size(), 1);
+        QVERIFY(gezeigt[0].startsWith(QStringLiteral("Please enter the phone-number")));
+        QCOMPARE(d->focusWidget(), static_cast<QWidget*>(f));
+        QVERIFY(d->isVisible());
+        QCOMPARE(test::readAll(pfad).size(), qsizetype(TVereinRecord::Groesse));
+    }
+
     void storedNationAndHashCodes_data() {
         QTest::addColumn<char>("sprache");
         QTest::addColumn<QByteArray>("code");
