@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <map>
 
@@ -117,6 +118,59 @@ TEST(Packe, ReihenfolgeNamenDeflateOhneVerschluesselung) {
     EXPECT_EQ(unzip({QStringLiteral("-l"), archiv}, &liste), 0);
     EXPECT_TRUE(liste.contains(QStringLiteral(" b.DSV\n"))) << liste.toStdString();
     EXPECT_FALSE(liste.contains(QStringLiteral("tief"))) << liste.toStdString();
+}
+
+// Raw deflate of `daten` at `stufe`; memory level 8 or 9 (zlib's own default and libzip's).
+QByteArray deflate(const QByteArray& daten, int stufe, int speicher) {
+    z_stream z{};
+    if (deflateInit2(&z, stufe, Z_DEFLATED, -MAX_WBITS, speicher, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray aus(qsizetype(deflateBound(&z, uLong(daten.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(daten.constData()));
+    z.avail_in = uInt(daten.size());
+    z.next_out = reinterpret_cast<Bytef*>(aus.data());
+    z.avail_out = uInt(aus.size());
+    const int rc = deflate(&z, Z_FINISH);
+    aus.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? aus : QByteArray();
+}
+
+TEST(Packe, DeflateMitStufeSechs) {
+    // Entry-file-like text on which the levels give different streams.
+    QByteArray text;
+    quint32 x = 7;
+    for (int i = 0; i < 3000; ++i) {
+        x = x * 1103515245u + 12345u;
+        text += "PNMELDUNG: Name-" + QByteArray::number(x % 977) + ", Vorname;" + QByteArray::number(x % 100000) +
+                "; W; 19" + QByteArray::number(70 + x % 30) + "; ;\r\nSTARTS:  " + QByteArray::number(x % 40) + ";  " +
+                QByteArray::number(x % 9) + ":" + QByteArray::number(10 + x % 50) + ",00;\r\n";
+    }
+    const QByteArray stufe6[] = {deflate(text, 6, 8), deflate(text, 6, 9)};
+    ASSERT_FALSE(stufe6[0].isEmpty() || stufe6[1].isEmpty());
+    for (int speicher : {8, 9})
+        for (int andere : {5, 7, 9})
+            ASSERT_NE(deflate(text, andere, speicher), stufe6[speicher - 8]) << andere;
+
+    auto tmp = tempDir();
+    const QString datei = tmp->path() + QStringLiteral("/m.DSV");
+    writeAll(datei, text);
+    const QString archiv = tmp->path() + QStringLiteral("/out.Zip");
+    Packe(archiv, {datei});
+
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &err);
+    ASSERT_NE(za, nullptr) << err;
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(za, 0, 0, &st), 0);
+    QByteArray roh(qsizetype(st.comp_size), '\0');
+    zip_file_t* f = zip_fopen_index(za, 0, ZIP_FL_COMPRESSED);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(zip_fread(f, roh.data(), st.comp_size), zip_int64_t(st.comp_size));
+    zip_fclose(f);
+    zip_close(za);
+    EXPECT_TRUE(roh == stufe6[0] || roh == stufe6[1]) << "compressed " << roh.size() << " bytes; level 6 gives "
+                                                      << stufe6[0].size() << " or " << stufe6[1].size();
 }
 
 TEST(Packe, FehlendeDateiHinterlaesstKeinArchiv) {
@@ -491,7 +545,7 @@ TEST(Befehl, AlsEchterProzess) {
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(p.exitCode(), 0) << QString::fromUtf8(p.readAllStandardError()).toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("2 Einzelmeldungen\n0 Staffelmeldungen\nMeldegeld:        22,50 Euro\n")))
+    EXPECT_TRUE(out.contains(QStringLiteral("3 Einzelmeldungen\n0 Staffelmeldungen\nMeldegeld:        25,00 Euro\n")))
         << out.toStdString();
     EXPECT_EQ(exportInhalt(tmp->path()),
               QStringList{QStringLiteral("101224-Innsbruck_Tirol-Me-SchwimmunionWoergl_Caf_.Zip")});

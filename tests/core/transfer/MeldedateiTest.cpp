@@ -135,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         Zeile{"fina-0000", "PNMELDUNG: Gruber, Lena                            ;         000000; W; 1995; ;"},
         Zeile{"fina-0000", "PNMELDUNG: Gruber, Max                             ;         000000; M; 1993; ;"},
         Zeile{"fina-0000", "ABSCHNITT:  3; 24.12.2010; 00:00;"},
+        // " 9 " stored: trimmed in the event line, as stored in the start line.
+        Zeile{"fina-0000", "WETTKAMPF:    9; 3;      50 F X; (* 50 m Freistil, mixed *)"},
+        Zeile{"fina-0000", "STARTS:   7;  4:59,99;  9 ;  0:31,20;"},
         Zeile{"langzeiten", "VEREIN: SSV Karlsruhe; VNKENNZAHL: 4711; LSV: 1; NATION: GER;"},
         Zeile{"langzeiten", "PNMELDUNG: Ausdauer, Eva                           ;         000000; W; 2000; ;\r\n"
                             "STARTS:   1;  0h16:10,33;   1;  0h00:00,00;"},
