@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Starts the program under Xvfb at a given screen size, clicks through it as a new user would and
-# keeps a screenshot of each state:  scripts/screenshot.sh [WIDTHxHEIGHT] [OUTDIR]
-# Uses a fresh copy of the demo program directory, so the first start is shown each time.
+# Starts the program under Xvfb at a given screen size and goes through it as a new user would,
+# keeping a screenshot of each state:  scripts/screenshot.sh [WIDTHxHEIGHT] [OUTDIR]
+# Each run uses a fresh copy of the demo program directory, so it shows the very first start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -22,25 +22,48 @@ mkdir -p "$OUT"
 DISP=:$(( 90 + RANDOM % 9 ))
 Xvfb "$DISP" -screen 0 "${B}x${H}x24" -nolisten tcp >/dev/null 2>&1 &
 XPID=$!
-cleanup() { [ -n "${APID:-}" ] && kill "$APID" 2>/dev/null || true; kill "$XPID" 2>/dev/null || true; rm -rf "$DIR"; }
+APID=
+cleanup() {
+  [ -n "$APID" ] && kill "$APID" 2>/dev/null || true
+  kill "$XPID" 2>/dev/null || true
+  rm -rf "$DIR"
+}
 trap cleanup EXIT
 export DISPLAY=$DISP
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-shot() { import -window root "$OUT/$1.png"; echo "$OUT/$1.png"; }
-# A click at a point of the designed 640 x 480 layout, scaled like the main screen's controls.
-klick() {
-  local x y
-  x=$(( $1 * (B * 480 < H * 640 ? B : H * 640 / 480) / 640 ))
-  y=$(( $2 * (B * 480 < H * 640 ? B : H * 640 / 480) / 640 ))
-  xdotool mousemove "$x" "$y" click 1 2>/dev/null || true
-}
+# The scale factor of the main screen (as the program derives it) as a fraction Z/N.
+if [ $(( H * 640 )) -lt $(( B * 480 )) ]; then Z=$H; N=480; else Z=$B; N=640; fi
+shot() { sleep "${2:-1}"; import -window root "$OUT/$1.png"; echo "$OUT/$1.png"; }
+# A click at a point of the designed main screen.
+klick() { xdotool mousemove $(( $1 * Z / N )) $(( $2 * Z / N )) click 1; }
+# A click at a designed point of the window that has the input focus (a dialog).
+klickDialog() { xdotool mousemove --window "$(xdotool getwindowfocus)" $(( $1 * Z / N )) $(( $2 * Z / N )) click 1; }
+# Replaces the text of the field at a designed point of the focused dialog.
+feld() { klickDialog "$1" "$2"; xdotool key ctrl+a; xdotool type --delay 20 "$3"; }
 
 (cd "$DIR" && exec ./Zoriroda) &
 APID=$!
-sleep 2; shot 1-titel
-sleep 5; shot 2-sprachwahl
-if command -v xdotool >/dev/null; then
-  # The German flag (panel at 544, 88 of the client area; the window has no frame under bare Xvfb).
-  klick 580 112; sleep 2; shot 3-erster-start-vereinsdialog
-fi
+shot 1-titelbildschirm 2
+shot 2-sprachwahl 5
+klick 580 112                                  # the German flag
+shot 3-erster-start-vereinsdialog 2
+feld 250 22 "SV Neptun Beispielstadt"
+feld 164 78 "1234"
+feld 250 110 "Eva Maier"
+feld 250 138 "Badweg 2"
+feld 250 166 "50667"
+feld 250 194 "Beispielstadt"
+feld 250 250 "+49 221 1234567"
+feld 250 306 "meldungen@sv-neptun.example"
+shot 4-vereinsdialog-ausgefuellt 1
+klickDialog 68 357                             # OK
+shot 5-verein-gespeichert 2
+klick 580 308                                  # Info
+shot 6-info 2
+klickDialog 125 314                            # OK of the About box
+klick 52 301                                   # officials
+shot 7-kampfrichter 2
+xdotool key Escape
+klick 52 175                                   # individual entries
+shot 8-einzelmeldungen 2

@@ -2,6 +2,7 @@
 
 #include "core/main/Global.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -79,6 +80,9 @@ void skaliereSteuerelemente(QWidget* container) {
             w->setGeometry(links, oben, breite, hoehe);
         if (hatEigeneSchriftgroesse(w))
             setzeSchriftgroesse(w, skaliere(schriftgroesse(w)));
+        // A button's kind symbol grows with it.
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull())
+            b->setIconSize(QSize(skaliere(b->iconSize().width()), skaliere(b->iconSize().height())));
     }
 }
 

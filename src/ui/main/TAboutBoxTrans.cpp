@@ -113,7 +113,13 @@ TAboutBoxTrans::TAboutBoxTrans(QWidget* parent) : QDialog(parent) {
     web->setGeometry(84, 212, 196, 14);
     for (KlickLabel* l : {mail, web}) {
         l->setCursor(Qt::PointingHandCursor);
-        l->setStyleSheet(QStringLiteral("color: #0000C0; text-decoration: underline;"));
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, QColor(0, 0, 192));
+        l->setPalette(pal);
+        // Underlined by the font itself, so that the label still follows the form's font size.
+        QFont uf = font();
+        uf.setUnderline(true);
+        l->setFont(uf);
     }
     connect(web, &KlickLabel::geklickt, this, &TAboutBoxTrans::Label17Click);
     connect(mail, &KlickLabel::geklickt, this, &TAboutBoxTrans::Label35Click);
