@@ -18,6 +18,9 @@ QPagedPaintDevice* DruckerGeraet::oeffneAuftrag(const QString& titel, QString& f
         return nullptr;
     }
     m_drucker.setDocName(titel);
+    // Every job is one copy: the number of copies is the transfer's own, a job per copy,
+    // and a count left in the printer dialog would multiply it.
+    m_drucker.setCopyCount(1);
     if (!m_muster.isEmpty() && m_drucker.outputFormat() == QPrinter::PdfFormat)
         m_drucker.setOutputFileName(m_muster.arg(m_auftraege + 1, 2, 10, QLatin1Char('0')));
     return &m_drucker;

@@ -193,9 +193,12 @@ private Q_SLOTS:
         TLaufDaten lauf = laufDaten();
         lauf.Kopien = 2;
         PdfDrucker d(p.pfad() + QStringLiteral("/unbenutzt.pdf"), 300, 10, 10);
+        // Copies chosen in the printer dialog would multiply every job.
+        d.printer.setCopyCount(3);
         DruckerGeraet geraet(d.printer, p.pfad() + QStringLiteral("/druck-%1.pdf"));
         DruckeKopien(geraet, lauf);
         QCOMPARE(geraet.auftraege(), 4);
+        QCOMPARE(d.printer.copyCount(), 1);
         const QStringList titel{QStringLiteral("Meldebogen  (1/2)"), QStringLiteral("Meldeliste  (1/2)"),
                                 QStringLiteral("Meldebogen  (2/2)"), QStringLiteral("Meldeliste  (2/2)")};
         for (int i = 0; i < 4; ++i) {
