@@ -12,8 +12,6 @@ const QString kBenutzer = QStringLiteral("mail/user");
 const QString kCa = QStringLiteral("mail/cafile");
 const QString kDienst = QStringLiteral("Zoriroda SMTP");
 
-QString schluessel(const MailEinstellungen& e) { return e.benutzer + QLatin1Char('@') + e.host; }
-
 // Runs a keychain job synchronously; the jobs report through a signal.
 bool fuehreAus(QKeychain::Job& job, QString* fehler) {
     QEventLoop loop;
@@ -29,6 +27,8 @@ bool fuehreAus(QKeychain::Job& job, QString* fehler) {
     return true;
 }
 } // namespace
+
+QString kennwortSchluessel(const MailEinstellungen& e) { return e.benutzer + QLatin1Char('@') + e.host; }
 
 int MailEinstellungen::wirksamerPort() const {
     if (port > 0)
@@ -79,7 +79,7 @@ void speichereMailEinstellungen(QSettings& s, const MailEinstellungen& e) {
 
 std::optional<QString> leseKennwort(const MailEinstellungen& e, QString* fehler) {
     QKeychain::ReadPasswordJob job(kDienst);
-    job.setKey(schluessel(e));
+    job.setKey(kennwortSchluessel(e));
     job.setInsecureFallback(false);
     if (!fuehreAus(job, fehler))
         return std::nullopt;
@@ -88,7 +88,7 @@ std::optional<QString> leseKennwort(const MailEinstellungen& e, QString* fehler)
 
 bool speichereKennwort(const MailEinstellungen& e, const QString& kennwort, QString* fehler) {
     QKeychain::WritePasswordJob job(kDienst);
-    job.setKey(schluessel(e));
+    job.setKey(kennwortSchluessel(e));
     job.setInsecureFallback(false);
     job.setTextData(kennwort);
     return fuehreAus(job, fehler);

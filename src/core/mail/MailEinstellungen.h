@@ -25,6 +25,9 @@ void speichereMailEinstellungen(QSettings& s, const MailEinstellungen& e);
 QString schutzName(Verbindungsschutz v);                          // "starttls", "smtps", "none"
 std::optional<Verbindungsschutz> schutzAusName(const QString& name);
 
+// Whose password it is: login and server, the name of the keychain entry.
+QString kennwortSchluessel(const MailEinstellungen& e);
+
 // The keychain entry of a server and login. Each call runs the keychain job to its end.
 // `fehler` receives the keychain's message when there is no entry or no keychain.
 std::optional<QString> leseKennwort(const MailEinstellungen& e, QString* fehler = nullptr);

@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 namespace zr {
 
 struct SmtpVerbindung::Impl {
@@ -178,7 +180,8 @@ QByteArray kopfWert(const QByteArray& cp1252) {
     QByteArray wort = "=?windows-1252?Q?";
     for (char ch : rein) {
         const auto u = static_cast<unsigned char>(ch);
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || ch == '.' || ch == '-')
+        // Only what an encoded word may hold inside a display name stays literal.
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || ch == '-')
             wort.append(ch);
         else if (ch == ' ')
             wort.append('_');
@@ -186,6 +189,27 @@ QByteArray kopfWert(const QByteArray& cp1252) {
             wort.append('=' + QByteArray::number(u, 16).toUpper().rightJustified(2, '0'));
     }
     return wort + "?=";
+}
+
+QByteArray anzeigeName(const QByteArray& cp1252) {
+    const QByteArray wert = kopfWert(cp1252);
+    const bool ascii =
+        std::none_of(cp1252.begin(), cp1252.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 128; });
+    if (!ascii)
+        return wert;
+    static const QByteArray besondere = "()<>[]:;@\\,.\"";
+    bool quoten = false;
+    for (char ch : wert)
+        quoten = quoten || besondere.contains(ch);
+    if (!quoten)
+        return wert;
+    QByteArray q = "\"";
+    for (char ch : wert) {
+        if (ch == '"' || ch == '\\')
+            q.append('\\');
+        q.append(ch);
+    }
+    return q + '"';
 }
 
 int SmtpVerbindung::verbindeUndNoop(const QByteArray&, const std::function<void()>& verbunden, bool& nachNoop) {
@@ -218,7 +242,7 @@ int SmtpVerbindung::sende(const QByteArray& absenderText, const QByteArray& empf
     const QByteArray name = (lt > 0 ? absenderText.left(lt) : QByteArray()).trimmed();
     QList<QByteArray> koepfe;
     koepfe << "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1();
-    koepfe << "From: " + (name.isEmpty() ? QByteArray() : kopfWert(name) + ' ') + kopfWert(von);
+    koepfe << "From: " + (name.isEmpty() ? QByteArray() : anzeigeName(name) + ' ') + kopfWert(von);
     koepfe << "To: " + kopfWert(an);
     koepfe << "Subject: " + kopfWert(betreff);
     curl_slist* kopf = nullptr;

@@ -42,5 +42,9 @@ private:
 QByteArray adresseIn(const QByteArray& text);
 // A header value without line breaks or other control characters; non-ASCII as RFC 2047 words.
 QByteArray kopfWert(const QByteArray& cp1252);
+// The display name of a From field: an RFC 2047 word when it is not ASCII, a quoted string when
+// it holds a character that would change the structure of the field (a comma splits it into two
+// mailboxes), otherwise as it is.
+QByteArray anzeigeName(const QByteArray& cp1252);
 
 } // namespace zr

@@ -23,8 +23,12 @@
 
 namespace zr {
 namespace {
-QString& sitzungsKennwort() {
-    static QString k;
+struct Sitzungskennwort {
+    QString schluessel;
+    QString kennwort;
+};
+Sitzungskennwort& sitzung() {
+    static Sitzungskennwort k;
     return k;
 }
 
@@ -36,7 +40,10 @@ QFont schrift(int punkte, bool fett = true) {
 }
 } // namespace
 
-void TVersandadresse::setzeSitzungsKennwort(const QString& k) { sitzungsKennwort() = k; }
+void TVersandadresse::setzeSitzungsKennwort(const MailEinstellungen& e, const QString& k) {
+    sitzung() = {kennwortSchluessel(e), k};
+}
+void TVersandadresse::vergissSitzungsKennwort() { sitzung() = {}; }
 
 TVersandadresse::TVersandadresse(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TVersandadresse"));
@@ -170,7 +177,8 @@ void TVersandadresse::FormActivate() {
         m_warten1->setBlinkt(true);
         // The user checks the printout meanwhile; the dialog keeps painting.
         const qint64 start = uhr().ticks();
-        while (uhr().ticks() - start < 20000) {
+        // Closing the dialog (Escape) ends the wait: nobody is left waiting for a hidden window.
+        while (uhr().ticks() - start < 20000 && isVisible()) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
             uhr().schlafe(20);
         }
@@ -198,12 +206,12 @@ void TVersandadresse::SchalterEinstellungenClick() {
     }
     TMailEinstellungen dlg(*s, this);
     if (dlg.exec() == QDialog::Accepted && !dlg.kennwort().isEmpty())
-        sitzungsKennwort() = dlg.kennwort();
+        setzeSitzungsKennwort(dlg.einstellungen(), dlg.kennwort());
 }
 
 QString TVersandadresse::kennwortFuer(const MailEinstellungen& e) {
-    if (!sitzungsKennwort().isEmpty())
-        return sitzungsKennwort();
+    if (!sitzung().kennwort.isEmpty() && sitzung().schluessel == kennwortSchluessel(e))
+        return sitzung().kennwort;
     if (auto k = leseKennwort(e); k && !k->isEmpty())
         return *k;
     if (e.host.isEmpty() || e.benutzer.isEmpty())
@@ -214,7 +222,7 @@ QString TVersandadresse::kennwortFuer(const MailEinstellungen& e) {
         tr3("Kennwort für %1 auf %2:", "Password of %1 on %2:", "Mot de passe de %1 sur %2 :").arg(e.benutzer, e.host),
         QLineEdit::Password, QString(), &ok);
     if (ok)
-        sitzungsKennwort() = k;
+        setzeSitzungsKennwort(e, k);
     return ok ? k : QString();
 }
 

@@ -43,8 +43,10 @@ public:
     int Gesendet() const { return m_gesendet; }
     const Statuslog& status() const { return m_log; }
 
-    // The password held for this run only (typed in the settings or when asked).
-    static void setzeSitzungsKennwort(const QString& k);
+    // The password held for this run only (typed in the settings or when asked); it belongs to
+    // the login and server of `e` and is never offered to another.
+    static void setzeSitzungsKennwort(const MailEinstellungen& e, const QString& k);
+    static void vergissSitzungsKennwort();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -230,10 +230,13 @@ void TVuvedazeDialog::FormActivate() {
             m_memoAngaben->moveCursor(QTextCursor::Start);
         }
         ZeigeDrucker();
-        for (QCheckBox* c3 : m_check)
-            c3->setChecked(false);
-        CheckVersicherung1Click();
     }
+    // OK runs a transfer only on the remarks, counts and fees of this opening: after a failed
+    // activation it stays disabled whatever is ticked, so the dialog can only be cancelled.
+    m_bereit = ok;
+    for (QCheckBox* c3 : m_check)
+        c3->setChecked(false);
+    CheckVersicherung1Click();
     QApplication::restoreOverrideCursor();
 }
 
@@ -249,7 +252,7 @@ void TVuvedazeDialog::CheckVersicherung1Click() {
     }
     setze(m_versicherung[0], alle);
     setze(m_versicherung[1], alle);
-    m_ok->setEnabled(alle);
+    m_ok->setEnabled(alle && m_bereit);
 }
 
 void TVuvedazeDialog::MemoBemerkungenChange() {

@@ -127,6 +127,43 @@ TEST(Adresse, HeaderValuesCannotCarryLineBreaks) {
     EXPECT_EQ(kopfWert(cp("Müller")), QByteArray("=?windows-1252?Q?M=FCller?="));
 }
 
+TEST(Adresse, DisplayNameCannotSplitTheSender) {
+    struct Fall {
+        QByteArray name;
+        QByteArray kopf;
+    };
+    const Fall faelle[] = {
+        {"Anna Schmidt", "Anna Schmidt"},
+        {"Meier, Hans", "\"Meier, Hans\""},
+        {"Dr. Hans Meier", "\"Dr. Hans Meier\""},
+        {"Anna \"Ani\" Schmidt", "\"Anna \\\"Ani\\\" Schmidt\""},
+        {"a\\b@c", "\"a\\\\b@c\""},
+        {cp("Dr. Müller, Hans"), "=?windows-1252?Q?Dr=2E_M=FCller=2C_Hans?="},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(anzeigeName(f.name), f.kopf) << f.name.constData();
+}
+
+TEST_F(MailFixture, SenderNameWithCommaOrQuotesStaysOneMailbox) {
+    SmtpServer server(false);
+    const QByteArray namen[] = {"Meier, Hans", "Dr. Hans Meier", "Anna \"Ani\" Schmidt", cp("Müller, Jürgen")};
+    for (const QByteArray& name : namen) {
+        verein.setPartner(name);
+        Statuslog log;
+        Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
+        v.SendeMail("meldung@example.org", mailFelder(verein, archiv));
+        EXPECT_EQ(v.Gesendet, 1) << log.text().constData();
+    }
+    const QList<QJsonObject> msgs = server.nachrichten();
+    ASSERT_EQ(msgs.size(), int(std::size(namen)));
+    for (int i = 0; i < msgs.size(); ++i) {
+        const QJsonArray boxen = msgs.at(i)[QStringLiteral("from_mailboxes")].toArray();
+        ASSERT_EQ(boxen.size(), 1) << namen[i].constData();
+        EXPECT_EQ(boxen.at(0).toArray().at(0).toString(), ausCp1252(namen[i]));
+        EXPECT_EQ(boxen.at(0).toArray().at(1).toString(), QStringLiteral("club@example.org"));
+    }
+}
+
 TEST_F(MailFixture, SendsToOrganiserAndCopyToClubWithStartTls) {
     SmtpServer server(true);
     Statuslog log;

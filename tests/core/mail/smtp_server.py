@@ -6,7 +6,9 @@ ends when its standard input closes.
 """
 import argparse
 import email
+import email.header
 import email.policy
+import email.utils
 import json
 import os
 import socket
@@ -32,6 +34,10 @@ class Handler:
             "headers": {k: str(v) for k, v in msg.items()},
             "header_names": [k for k, _ in msg.items()],
             "raw": raw.decode("latin-1"),
+            # The mailboxes a mail program reads from the From field, names decoded.
+            "from_mailboxes": [
+                [str(email.header.make_header(email.header.decode_header(name))), addr]
+                for name, addr in email.utils.getaddresses(msg.get_all("From", []))],
             "parts": [],
         }
         for part in msg.walk():

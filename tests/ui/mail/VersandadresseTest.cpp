@@ -8,12 +8,17 @@
 #include "ui/mail/BlinkLabel.h"
 #include "ui/mail/TVersandadresse.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 using namespace zr;
 
@@ -60,16 +65,21 @@ class VersandadresseTest : public QObject {
         f.write(r1);
         f.close();
     }
-    void einstellungen(int port) {
+    static MailEinstellungen testServer(int port = 0) {
         MailEinstellungen e;
         e.host = QStringLiteral("127.0.0.1");
         e.port = port;
         e.schutz = Verbindungsschutz::Keiner;
         e.benutzer = test::kUser;
-        speichereMailEinstellungen(*settings, e);
+        return e;
     }
+    void einstellungen(int port) { speichereMailEinstellungen(*settings, testServer(port)); }
 
 private Q_SLOTS:
+    void initTestCase() {
+        // No keychain here: the password must then be asked for, never hang the dialog.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zoriroda-test-bus");
+    }
     void init() {
         dir = test::tempDir();
         test::bindeProgramm(dir->path(), 'D');
@@ -80,12 +90,12 @@ private Q_SLOTS:
             fragen << t;
             return antwort;
         });
-        TVersandadresse::setzeSitzungsKennwort(test::kPass);
+        TVersandadresse::setzeSitzungsKennwort(testServer(), test::kPass);
     }
     void cleanup() {
         setzeHinweisHandler(nullptr);
         setzeUhr(nullptr);
-        TVersandadresse::setzeSitzungsKennwort(QString());
+        TVersandadresse::vergissSitzungsKennwort();
     }
 
     void waitsTwentySecondsByTheClockThenOffersTheChoice() {
@@ -112,6 +122,60 @@ private Q_SLOTS:
         // A later activation does not wait again.
         dlg.FormActivate();
         QVERIFY(u.summe() < 20100);
+    }
+
+    void closingDuringTheWaitEndsIt() {
+        BeobachtendeUhr u;
+        setzeUhr(&u);
+        TVersandadresse dlg;
+        dlg.show();
+        u.beimErstenWarten = [&] { dlg.reject(); }; // Escape while the printout is checked
+        dlg.NachVuvedaze = true;
+        dlg.FormActivate();
+        QVERIFY2(u.summe() < 1000, qPrintable(QString::number(u.summe())));
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(!dlg.NachVuvedaze);
+    }
+
+    void passwordOfAnotherLoginIsNotOfferedButAskedFor() {
+        test::SmtpServer server(false);
+        schreibeVerein("meldung@example.org");
+        einstellungen(server.port);
+        // Typed earlier for another login on this server: it must not reach this one.
+        MailEinstellungen frueher = testServer();
+        frueher.benutzer = QStringLiteral("frueher");
+        TVersandadresse::setzeSitzungsKennwort(frueher, QStringLiteral("anderes-Kennwort"));
+        const QString archiv = dir->path() + QStringLiteral("/Export.Zip");
+        test::writeAll(archiv, "PK");
+        TVersandadresse dlg;
+        dlg.setzeEinstellungen(settings.get());
+        dlg.setzeEmpfaenger("meldung@example.org");
+        dlg.setzeArchiv(archiv);
+        dlg.show();
+
+        QStringList gefragt;
+        QTimer t;
+        connect(&t, &QTimer::timeout, &dlg, [&] {
+            auto* frage = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!frage)
+                return;
+            gefragt << frage->labelText();
+            QCOMPARE(frage->textEchoMode(), QLineEdit::Password);
+            frage->setTextValue(test::kPass);
+            frage->accept();
+        });
+        t.start(10);
+        dlg.eMailJetztClick();
+        QCOMPARE(gefragt.size(), 1);
+        QVERIFY2(gefragt.first().contains(test::kUser), qPrintable(gefragt.first()));
+        QVERIFY2(dlg.Gesendet() == 2, dlg.status().text().constData());
+        // Held in memory for the next click: not asked again.
+        dlg.eMailJetztClick();
+        t.stop();
+        QCOMPARE(gefragt.size(), 1);
+        QCOMPARE(dlg.Gesendet(), 2);
+        QCOMPARE(server.nachrichten().size(), 4);
+        QVERIFY(!test::readAll(settings->fileName()).contains(test::kPass.toUtf8()));
     }
 
     void laterSendsNothingAndNoKeepsTheChoice() {
@@ -179,18 +243,34 @@ private Q_SLOTS:
         TVersandadresse dlg;
         const struct {
             char sprache;
-            const char* titel;
-            const char* jetzt;
-        } faelle[] = {{'D', "Versenden", "jetzt"}, {'E', "Shipping", "now"}, {'F', "expédition", "maintenant"}};
+            const char *titel, *warten, *label1, *jetzt, *spaeter, *ende;
+        } faelle[] = {
+            {'D', "Versenden", " Bitte warten ! ", "Meldungen\nvia eMail versenden", "jetzt", "später", "Ende"},
+            {'E', "Shipping", " Please wait ! ", "Send entries\nvia eMail", "now", "later", "End"},
+            {'F', "expédition", " Attendez, s.v.p. ! ", "Envoyer les inscriptions\nvia e-mail", "maintenant",
+             "plus tard", "Fin"},
+        };
+        const auto text = [&](const char* name) {
+            if (auto* b = dlg.findChild<QPushButton*>(QLatin1String(name)))
+                return b->text();
+            return dlg.findChild<QLabel*>(QLatin1String(name))->text();
+        };
         for (const auto& f : faelle) {
             G().Sprache = f.sprache;
             dlg.SetzeSprache();
             QCOMPARE(dlg.windowTitle(), QString::fromUtf8(f.titel));
-            QCOMPARE(dlg.findChild<QPushButton*>(QStringLiteral("eMailJetzt"))->text(), QString::fromUtf8(f.jetzt));
+            QCOMPARE(text("Warten1"), QString::fromUtf8(f.warten));
+            QCOMPARE(text("Label1"), QString::fromUtf8(f.label1));
+            QCOMPARE(text("eMailJetzt"), QString::fromUtf8(f.jetzt));
+            QCOMPARE(text("eMailSpaeter"), QString::fromUtf8(f.spaeter));
+            QCOMPARE(text("SchalterEnde"), QString::fromUtf8(f.ende));
         }
         G().Sprache = 'X';
         dlg.SetzeSprache();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("expédition"));
+        QCOMPARE(text("eMailSpaeter"), QStringLiteral("plus tard"));
+        QCOMPARE(dlg.findChild<QLineEdit*>(QStringLiteral("eSubj"))->text(),
+                 QStringLiteral("Meldungen / Entries / Inscriptions"));
     }
 };
 

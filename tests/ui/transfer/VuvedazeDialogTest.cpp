@@ -79,6 +79,40 @@ private Q_SLOTS:
         QVERIFY(!check(d, 1)->isChecked() && !ok(d)->isEnabled());
     }
 
+    void failedOpeningKeepsOkDisabled() {
+        TVuvedazeDialog d;
+        d.show();
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseClick(check(d, i), Qt::LeftButton);
+        QVERIFY(ok(d)->isEnabled());
+        d.hide();
+        // The fee table now ends before the events the entries name.
+        const QString geld = dir->path() + QStringLiteral("/MeldGeld.dat");
+        const QByteArray heil = test::readAll(geld);
+        test::writeAll(geld, heil.left(6));
+        d.show();
+        QCOMPARE(gezeigt.size(), 1);
+        QVERIFY2(gezeigt.first().contains(QStringLiteral("MeldGeld.dat"), Qt::CaseInsensitive), qPrintable(gezeigt.first()));
+        QVERIFY(!check(d, 1)->isChecked());
+        QVERIFY(!ok(d)->isEnabled());
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseClick(check(d, i), Qt::LeftButton);
+        QVERIFY(!versicherung(d, 1)->blinkt());
+        QVERIFY(!ok(d)->isEnabled()); // no transfer on the figures of the earlier opening
+        QTest::mouseClick(ok(d), Qt::LeftButton);
+        QVERIFY(d.isVisible());
+        QVERIFY(!QDir(dir->path() + QStringLiteral("/Export")).exists() || exportDateien().isEmpty());
+
+        // Mended, the next opening works as before.
+        test::writeAll(geld, heil);
+        d.hide();
+        d.show();
+        QCOMPARE(gezeigt.size(), 1);
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseClick(check(d, i), Qt::LeftButton);
+        QVERIFY(ok(d)->isEnabled());
+    }
+
     void summaryShowsCountsAndFee() {
         TVuvedazeDialog d;
         d.show();
