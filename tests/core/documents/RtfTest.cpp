@@ -166,6 +166,73 @@ TEST(RtfListe, OnlyLiveRecordsWithAFirstEntryAreListedAndEmptySlotsSkipped) {
     EXPECT_TRUE(text.contains("\\tab Mannschaft / Team / \xC9quipe 3\\ul0 \\tab (Da)                \\tab 2\\tab  2:00,00\\par\r\n"));
 }
 
+// Where the break falls in a block decides what page 2 begins with: the swimmer's or team's
+// header again (a swimmer's without "ID: ") only when the next slot is filled. Without
+// officials 45 lines fit page 1; two swimmers of 20 events take 44 of them, or 43 with 19.
+TEST(RtfListe, ABreakWithinABlockRepeatsItsHeaderOnlyWhenMoreEventsFollow) {
+    const QByteArray TE = "}\\pard \\fs18\\qj\\tx285\\tx4537\\tx5388\\tqr\\tx7654\\tqr\\tx9639 ";
+    const QByteArray leer = "{\\plain \\fs18 \\f1\\fs18 \\par";
+    const QByteArray weiter = "{\\plain \\fs18 \\f1\\fs18 \\tab \\ul0 \\tab \\ul0 \\tab ";
+    const auto kopf = [](int n) {
+        return "{\\plain \\fs18 \\f1\\fs18 \\tab S" + QByteArray::number(n) + ", V\\ul0 \\tab (2000)\\ul0 \\tab ";
+    };
+    const auto ereignis = [](int wk) { return "\\tab " + QByteArray::number(wk) + "\\tab  1:00,00\\par"; };
+    const QByteArray team = "{\\plain \\fs18 \\f1\\fs18 \\tab Mannschaft / Team / \xC9quipe 7\\ul0 \\tab (Offen)" +
+                            QByteArray(16, ' ');
+    struct Fall {
+        const char* name;
+        QList<int> starts;         // events of the swimmers S1, S2, ...
+        int staffelStarts;         // events of one relay team after them, 0 for none
+        QByteArray letzteSeite1;   // page 1's last line before its closing lines
+        QList<QByteArray> seite2;  // page 2 after the continuation heading, up to its closing lines
+    };
+    const Fall faelle[] = {
+        {"at an event with more to come", {20, 20, 3, 1}, 0, kopf(3) + "ID: P3" + ereignis(1),
+         {TE, leer, TE, kopf(3) + "P3" + ereignis(2), TE, weiter + ereignis(3), TE, leer, TE, kopf(4) + "ID: P4" + ereignis(1)}},
+        {"at the block's last event", {20, 20, 1, 1}, 0, kopf(3) + "ID: P3" + ereignis(1),
+         {TE, leer, TE, kopf(4) + "ID: P4" + ereignis(1)}},
+        {"after the block's last event", {20, 19, 1, 1}, 0, kopf(3) + "ID: P3" + ereignis(1),
+         {TE, leer, TE, kopf(4) + "ID: P4" + ereignis(1)}},
+        {"in a relay team", {20, 20}, 2, team + ereignis(1), {TE, leer, TE, team + ereignis(2)}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Programm p;
+        einfachesProgramm(p);
+        QList<std::pair<const char*, const char*>> wk;
+        static const char* nummern[20] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                                          "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};
+        for (const char* n : nummern)
+            wk.append(std::pair<const char*, const char*>{n, "01.01.2001"});
+        p.setzeWettkaempfe(wk);
+        QList<TEinzelmeldungRecord> s;
+        for (qsizetype i = 0; i < f.starts.size(); ++i) {
+            const QByteArray name = "S" + QByteArray::number(i + 1), pass = "P" + QByteArray::number(i + 1);
+            s.append(schwimmer(qint16(i + 1), name.constData(), "V", "2000", 'M', pass.constData(),
+                               starts(f.starts.at(i), " 1:00,00")));
+        }
+        p.setzeSchwimmer(s);
+        if (f.staffelStarts > 0)
+            p.setzeStaffeln({staffel(1, 7, "Offen", starts(f.staffelStarts, " 1:00,00"))});
+        TLaufDaten l;
+        l.AnzahlSchwimmerStaffeln = 100; // three pages planned, so the first break is taken
+        SchreibeRtfMeldeliste(l, p.export_());
+        ASSERT_EQ(QDir(p.export_()).entryList(QDir::Files).size(), 2);
+
+        const QList<QByteArray> closing{TE, leer, TE, "{\\plain \\fs18 \\f1\\fs18 }}"};
+        const QList<QByteArray> s1 = zeilen(p.export_() + QStringLiteral("/List-001.rtf"));
+        ASSERT_GE(s1.size(), 5);
+        EXPECT_EQ(s1.mid(s1.size() - 4), closing);
+        EXPECT_EQ(s1.at(s1.size() - 5), f.letzteSeite1);
+
+        const QList<QByteArray> s2 = rumpf(zeilen(p.export_() + QStringLiteral("/List-002.rtf")));
+        ASSERT_GE(s2.size(), 10);
+        EXPECT_EQ(s2.at(3), "{\\plain \\fs18 \\b\\ul\\f1\\fs18 Meldungen / Entries / Annonces}{\\plain \\fs18 \\f1\\fs18 \\par");
+        EXPECT_EQ(s2.mid(6, s2.size() - 10), f.seite2);
+        EXPECT_EQ(s2.mid(s2.size() - 4), closing);
+    }
+}
+
 QString programm(const char* name) {
     const QString pfad = QStandardPaths::findExecutable(QString::fromUtf8(name));
     EXPECT_FALSE(pfad.isEmpty()) << name << " is missing: run scripts/install-deps.sh";
