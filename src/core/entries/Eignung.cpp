@@ -92,8 +92,9 @@ QList<QByteArray> SetzeMoeglicheWkNummern(const EignungsFelder& f) {
     return liste;
 }
 
-Markierung MarkiereMeldeWKs(const WkIndizes& slots, const QList<QByteArray>& liste) {
+Markierung MarkiereMeldeWKs(const WkIndizes& slots, const QList<QByteArray>& liste, Markierung* teilweise) {
     Markierung m;
+    m.wahl.fill(KeinWettkampf());
     int markiert = 0;
     std::optional<IoFehler> fehler;
     {
@@ -124,8 +125,11 @@ Markierung MarkiereMeldeWKs(const WkIndizes& slots, const QList<QByteArray>& lis
     for (int k = 0; k < markiert; ++k)
         if (m.verworfen[size_t(k)])
             ZeigeHinweis(TextFehlerhafteMeldung(), 1, 1, KnopfOK, 0, 0, 'E');
-    if (fehler)
+    if (fehler) {
+        if (teilweise)
+            *teilweise = m;
         throw *fehler;
+    }
     return m;
 }
 
@@ -151,11 +155,19 @@ std::array<bool, AnzahlMeldungen> ErlaubeMeldezahl(int limit) {
     return sichtbar;
 }
 
-ZeilenAngebot SetzeScrollBox(const EignungsFelder& f, const WkIndizes& slots) {
+ZeilenAngebot SetzeScrollBox(const EignungsFelder& f, const WkIndizes& slots, ZeilenAngebot* teilweise) {
     ZeilenAngebot a;
-    a.liste = SetzeMoeglicheWkNummern(f);
-    a.markierung = MarkiereMeldeWKs(slots, a.liste);
+    a.markierung.wahl.fill(KeinWettkampf());
+    a.liste = {KeinWettkampf()};
     a.doppelt = PruefeDoppelteMeldung(slots);
+    try {
+        a.liste = SetzeMoeglicheWkNummern(f);
+        a.markierung = MarkiereMeldeWKs(slots, a.liste, &a.markierung);
+    } catch (const IoFehler&) {
+        if (teilweise)
+            *teilweise = a;
+        throw;
+    }
     return a;
 }
 

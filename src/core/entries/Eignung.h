@@ -37,7 +37,10 @@ struct Markierung {
     std::array<QByteArray, AnzahlMeldungen> wahl;
     std::array<bool, AnzahlMeldungen> verworfen{};
 };
-Markierung MarkiereMeldeWKs(const WkIndizes& slots, const QList<QByteArray>& liste);
+// A read error stops the marking at the damaged row and is raised; `teilweise` then holds the
+// rows marked before it, every later row showing no event, so no row keeps an older choice.
+Markierung MarkiereMeldeWKs(const WkIndizes& slots, const QList<QByteArray>& liste,
+                            Markierung* teilweise = nullptr);
 
 // True when two slots hold the same event (index above 0).
 bool PruefeDoppelteMeldung(const WkIndizes& slots);
@@ -51,7 +54,10 @@ struct ZeilenAngebot {
     Markierung markierung;
     bool doppelt = false;
 };
-ZeilenAngebot SetzeScrollBox(const EignungsFelder& felder, const WkIndizes& slots);
+// On a read error `teilweise` holds what was built before it (the list, or "   0" alone when the
+// event table could not be read, and the rows marked so far) and the error is raised.
+ZeilenAngebot SetzeScrollBox(const EignungsFelder& felder, const WkIndizes& slots,
+                             ZeilenAngebot* teilweise = nullptr);
 
 // Texts in the current language.
 QString TextFehlerhafteMeldung();

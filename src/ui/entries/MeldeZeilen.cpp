@@ -80,9 +80,12 @@ void TMeldeDialog::setzeWahl(int k, const QByteArray& text) {
 }
 
 void TMeldeDialog::SetzeScrollBox() {
+    // A read error stops the rebuild, but the rows still take what was built before it: left as
+    // they were, they would show (and a save would store) the entries of the name shown before.
     ZeilenAngebot a;
-    if (!sicher([&] { a = zr::SetzeScrollBox(eignungsFelder(), slots()); }))
-        return;
+    ZeilenAngebot teilweise;
+    if (!sicher([&] { a = zr::SetzeScrollBox(eignungsFelder(), slots(), &teilweise); }))
+        a = teilweise;
     QStringList liste;
     for (const QByteArray& t : a.liste)
         liste << ausCp1252(t);
@@ -94,10 +97,19 @@ void TMeldeDialog::SetzeScrollBox() {
         setzeWahl(k, a.markierung.wahl[size_t(k - 1)]);
     }
     m_imAufbau = false;
-    sicher([this] {
-        for (int k = 1; k <= AnzahlMeldungen; ++k)
+    // Every row gets its time field even when another row's information cannot be read;
+    // the error is reported once.
+    bool gemeldet = false;
+    for (int k = 1; k <= AnzahlMeldungen; ++k) {
+        if (!gemeldet) {
+            gemeldet = !sicher([this, k] { SetzeMeldeangaben(k); });
+            continue;
+        }
+        try {
             SetzeMeldeangaben(k);
-    });
+        } catch (const IoFehler&) {
+        }
+    }
     Hinweis->setVisible(a.doppelt);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 using namespace zr;
 using namespace zr::test;
@@ -196,8 +197,10 @@ TEST_F(EignungTest, RelayGenderChangeDropsTheWomensRelays) {
 TEST_F(EignungTest, AnEventIndexBeyondTheTableFailsAfterTheRowsBefore) {
     schreibeWettkaempfe(dir->path(), {{"4", 'M'}, {"7", 'X'}});
     HinweisAntworten antworten({ErgebnisOK});
+    Markierung teil;
+    teil.wahl.fill("  99"); // what an older marking left
     try {
-        MarkiereMeldeWKs(slots({1, 2, 40, 1}), SetzeMoeglicheWkNummern(einzel("1990", 1)));
+        MarkiereMeldeWKs(slots({1, 2, 40, 1}), SetzeMoeglicheWkNummern(einzel("1990", 1)), &teil);
         FAIL() << "no error";
     } catch (const IoFehler& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("WkTitel"))) << e.text().toStdString();
@@ -206,6 +209,26 @@ TEST_F(EignungTest, AnEventIndexBeyondTheTableFailsAfterTheRowsBefore) {
     // Row 1 was dropped before the damaged row 3 was reached; row 4 was never looked at.
     EXPECT_EQ(antworten.gezeigt.size(), 1u);
     EXPECT_FALSE(G().WkTitelDatei.isOpen());
+    // The rows marked before the error are handed back, every later row with no event.
+    EXPECT_TRUE(teil.verworfen[0]);
+    for (int k = 0; k < AnzahlMeldungen; ++k)
+        EXPECT_EQ(teil.wahl[size_t(k)], k == 1 ? QByteArray("   7") : KeinWettkampf()) << k;
+
+    // The whole rebuild hands back the new list with them.
+    HinweisAntworten nochmal({ErgebnisOK});
+    ZeilenAngebot angebot;
+    EXPECT_THROW(SetzeScrollBox(einzel("1990", 1), slots({1, 2, 40, 1}), &angebot), IoFehler);
+    EXPECT_EQ(angebot.liste, (QList<QByteArray>{"   0", "   7"}));
+    EXPECT_EQ(angebot.markierung.wahl, teil.wahl);
+
+    // An event table that cannot be read leaves "   0" alone, in every row.
+    QFile::remove(dir->path() + QStringLiteral("/WkTitel.dat"));
+    ZeilenAngebot ohneTabelle;
+    ohneTabelle.liste = {"   4"};
+    EXPECT_THROW(SetzeScrollBox(einzel("1990", 1), slots({1}), &ohneTabelle), IoFehler);
+    EXPECT_EQ(ohneTabelle.liste, QList<QByteArray>{KeinWettkampf()});
+    for (const QByteArray& w : ohneTabelle.markierung.wahl)
+        EXPECT_EQ(w, KeinWettkampf());
 }
 
 TEST_F(EignungTest, TwoRecordsWithOneNumber) {

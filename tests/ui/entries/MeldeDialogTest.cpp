@@ -264,6 +264,7 @@ private Q_SLOTS:
     void tabulatorfolge();
     void skalierung();
     void dateifehler();
+    void dateifehlerZeigtKeineZeilenDesVorigen();
     void modaleMeldungImFokuswechsel();
     void abgelehntesFeldGegenAnderes();
     void feldinhalteBegrenzt();
@@ -1072,6 +1073,44 @@ void MeldeDialogTest::dateifehler() {
              qPrintable(a.gezeigt.front().text));
     QCOMPARE(d->letzterFehler(), a.gezeigt.back().text);
     QVERIFY(d->isVisible());
+}
+
+void MeldeDialogTest::dateifehlerZeigtKeineZeilenDesVorigen() {
+    Programm p({{"1", 'M'}, {"2", 'M'}, {"3", 'M'}});
+    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
+                                   {PlatzhalterEinzel(), schwimmer(1, "Anders", "Axel", "2000", 'M', {1, 3, 1}),
+                                    schwimmer(2, "Kurz", "Max", "2000", 'M', {2, 99, 3})});
+    Antworten a;
+    a.installieren();
+    Dialog d;
+    d.waehleName(QStringLiteral(" Anders, Axel"));
+    QCOMPARE(d.wahl(2)->currentText(), QStringLiteral("   3"));
+    QVERIFY(a.gezeigt.empty());
+
+    // Kurz's second slot names event record 99 of a three-record table: row 1 is put back from
+    // Kurz's own slot, the damaged row and the rows after it show no event, never Anders's.
+    d.waehleName(QStringLiteral(" Kurz, Max"));
+    QVERIFY(!a.gezeigt.empty());
+    QVERIFY(d.zeilenSichtbar());
+    QCOMPARE(d.wahl(1)->currentText(), QStringLiteral("   2"));
+    QVERIFY(d.memo(1)->toPlainText().startsWith(QStringLiteral("100m Freistil")));
+    for (int k = 2; k <= 3; ++k) {
+        QCOMPARE(d.wahl(k)->currentText(), QStringLiteral("   0"));
+        QVERIFY(!d.zeit(k)->isVisible());
+        QVERIFY(d.memo(k)->toPlainText().isEmpty());
+    }
+
+    // Saving stores what the rows show: Kurz keeps his event 2 and gains nothing of Anders's
+    // (leaving the surname for the button rebuilds the rows once more, with the error again).
+    a.gezeigt.clear();
+    QTest::mouseClick(d->SchalterOK, Qt::LeftButton);
+    QCOMPARE(a.texte().count(QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?")), 1);
+    QCOMPARE(a.texte().last(), QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?"));
+    const TEinzelmeldungRecord s = lies<TEinzelmeldungRecord>(G().EinzelDatei)[2];
+    QCOMPARE(s.Familienname(), QByteArray("Kurz"));
+    QCOMPARE(s.WkIndex(0), 2);
+    for (int i = 1; i < 20; ++i)
+        QCOMPARE(s.WkIndex(i), 0);
 }
 
 void MeldeDialogTest::feldinhalteBegrenzt() {
