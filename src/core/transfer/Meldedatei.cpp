@@ -228,7 +228,9 @@ void SchreibeVeranstaltungsteil(Dsv& d, Wettkaempfe& wk, QStringList& hinweise) 
         d.SchreibeText(zahl(w.Abschnitt()) + "; ");
         const qsizetype m = titel.indexOf(" m ");
         const QByteArray strecke = m < 0 ? QByteArray() : trim(titel.left(m));
-        const char geschlecht = gross(w.WkGeschlecht());
+        // A damaged gender byte must not end the line or add a field: it is written as a blank.
+        const char roh = gross(w.WkGeschlecht());
+        const char geschlecht = static_cast<unsigned char>(roh) < 32 || roh == ';' ? ' ' : roh;
         d.SchreibeText((strecke + ' ' + schwimmart(titel)).rightJustified(10, ' ') + geschlecht + "; (* " + trim(titel) +
                ", ");
         const QByteArray wort = geschlechtswort(geschlecht);

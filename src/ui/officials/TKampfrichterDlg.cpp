@@ -1,4 +1,5 @@
 #include "ui/officials/TKampfrichterDlg.h"
+#include "core/entries/Sortierung.h"
 
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCollator>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -193,10 +193,9 @@ void TKampfrichterDlg::SetzeComboKampfrichter() {
     QList<KariEintrag> liste = LeseKampfrichterListe();
     // Sorted by name as a person reads it; equal names keep their file order. Each entry
     // carries its record number, so officials of the same name stay apart.
-    QCollator c;
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(liste.begin(), liste.end(), [&c](const KariEintrag& a, const KariEintrag& b) {
-        return c.compare(ausCp1252(a.Name), ausCp1252(b.Name)) < 0;
+    // The collation is the program's own, the same whatever the machine's locale.
+    std::stable_sort(liste.begin(), liste.end(), [](const KariEintrag& a, const KariEintrag& b) {
+        return VergleicheText(a.Name, b.Name) < 0;
     });
     for (const KariEintrag& e : liste)
         ComboKampfrichter->addItem(ausCp1252(e.Name), e.Satz);

@@ -235,6 +235,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {"M_Verein.dat", "Verband", "#x1"}}),
     [](const auto& p) { return std::to_string(p.index); });
 
+TEST(MeldedateiFehler, BeschaedigtesGeschlechtBleibtInSeinerZeile) {
+    for (const char* roh : {";", "\r", "\n"}) {
+        QJsonObject fall = leseFall(fallDatei("geschlecht-unbekannt"));
+        aendereListe(fall, "wettkaempfe", 0, "geschlecht", QString::fromLatin1(roh));
+        auto tmp = tempDir();
+        baueProgrammverzeichnis(tmp->path(), fall);
+        bindeProgramm(tmp->path(), 'D');
+        TLaufDaten lauf;
+        const QString aus = tmp->path() + QStringLiteral("/out.DSV");
+        EXPECT_EQ(SchreibeMeldedatei(lauf, aus).size(), 1);
+        const QByteArray dsv = readAll(aus);
+        EXPECT_TRUE(dsv.contains("\r\nWETTKAMPF:    1; 1;      50 F  ; (* 50 m Freistil, *)\r\nWETTKAMPF:    2;"))
+            << int(roh[0]) << dsv.constData();
+        EXPECT_EQ(dsv.count('\n'), dsv.count("\r\n"));
+    }
+}
+
 TEST(MeldedateiFehler, SemikolonVerhindertJedesSchreiben) {
     QJsonObject fall = leseFall(fallDatei("voll-9999"));
     aendereListe(fall, "schwimmer", 0, "name", QStringLiteral("Mus;ter"));

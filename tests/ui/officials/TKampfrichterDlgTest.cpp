@@ -279,6 +279,15 @@ private Q_SLOTS:
         QCOMPARE(a.gezeigt.size(), size_t(2));
     }
 
+    void listSortsUmlautsBesideTheirLettersWhateverTheLocale() {
+        test::writeAll(kariPfad, platzhalter() + kari("Zander", 1, {1}) + kari("\xc3\x96hler", 1, {1}) +
+                                     kari("adam", 2, {2}) + kari("Ober", 3, {3}));
+        Antworten a;
+        oeffne('E');
+        QCOMPARE(eintraege(), (QStringList{u" ### new name ###"_qs, u"adam"_qs, u"Ober"_qs, QString::fromUtf8("\xc3\x96hler"),
+                                           u"Zander"_qs}));
+    }
+
     void officialsOfTheSameNameEachOpenTheirOwn() {
         test::writeAll(kariPfad, platzhalter() + kari("Meier", 1, {1}) + kari("Meier", 3, {2, 3}));
         Antworten a;
