@@ -5,7 +5,6 @@
 #include "core/main/Texte.h"
 
 #include <QDir>
-#include <cmath>
 
 namespace zr::rtf {
 
@@ -23,13 +22,13 @@ QByteArray esc(const QByteArray& text) {
 QByteArray feld(const QByteArray& text) { return esc(EntferneLeerzeichen(text)); }
 
 QByteArray betrag(double euro) {
-    // Whole cents, halves away from zero, so that the text never depends on the C locale.
-    const long long cents = std::llround(euro * 100.0);
-    const unsigned long long u = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
-                                           : static_cast<unsigned long long>(cents);
-    QByteArray t = QByteArray::number(u / 100) + '.' + QByteArray::number(u % 100).rightJustified(2, '0');
-    if (cents < 0)
-        t.prepend('-');
+    // The binary value itself rounded to cents (an exact half away from zero), as the transfer
+    // dialog shows the fee; scaling by 100 first would round a second time (1.115 to 1.12).
+    // QByteArray::number never follows the C locale. A flat rate that is only a rounding
+    // residue below zero shows as 0.00, not -0.00.
+    QByteArray t = QByteArray::number(euro, 'f', 2);
+    if (t.startsWith('-') && t.count('0') == t.size() - 2)
+        t.remove(0, 1);
     return t.rightJustified(10, ' ') + " Euro";
 }
 

@@ -354,6 +354,11 @@ TEST(RtfNotation, AmountsHaveTwoDecimalsWithAPointRightAlignedInTenPlaces) {
         {12.5, "     12.50 Euro"},    {0.0, "      0.00 Euro"},        {12345678.9, "12345678.90 Euro"},
         {-3.5, "     -3.50 Euro"},    {-1e-9, "      0.00 Euro"},       {0.005, "      0.01 Euro"},
         {1234567.891, "1234567.89 Euro"}, {99.999, "    100.00 Euro"},
+        // The binary value is rounded, not the value times 100: 1.115 is stored just below
+        // 1.115 and 2.675 just below 2.675, while their products with 100 round up to a half.
+        {1.115, "      1.11 Euro"},   {2.675, "      2.67 Euro"},       {-1.115, "     -1.11 Euro"},
+        // Exact halves go away from zero.
+        {0.125, "      0.13 Euro"},   {-0.125, "     -0.13 Euro"},      {-0.004, "      0.00 Euro"},
     };
     for (const auto& [wert, text] : faelle)
         EXPECT_EQ(rtf::betrag(wert), QByteArray(text)) << wert;
