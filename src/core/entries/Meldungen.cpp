@@ -125,11 +125,18 @@ template <class R, class Gleich> int speichere(RecordFile& datei, R& satz, Gleic
         if (antwort != ErgebnisYes)
             return antwort;
     }
+    const qint16 bisher = satz.Nummer();
     if (satz.Nummer() == 0)
         satz.setNummer(qint16(d.freierPlatz));
-    Geoeffnet f(datei, R::Groesse);
-    f->writeAt(satz.Nummer(), satz);
-    f->close();
+    try {
+        Geoeffnet f(datei, R::Groesse);
+        f->writeAt(satz.Nummer(), satz);
+        f->close();
+    } catch (...) {
+        // Not stored: a new entry stays new, or its next save would read a place it never got.
+        satz.setNummer(bisher);
+        throw;
+    }
     return SpeichernOK;
 }
 

@@ -385,6 +385,32 @@ TEST_F(MeldungenTest, SaveOfANumberBeyondTheFileFailsWithoutWriting) {
     EXPECT_EQ(readAll(pfad()), vorher);
 }
 
+TEST_F(MeldungenTest, ANewEntryWhoseWriteFailedStaysNewAndIsSavedLater) {
+    vierPlaetze(dir->path());
+    const QString beiseite = pfad() + QStringLiteral(".beiseite");
+    // The namesake question comes between the scan for a place and the write: the file is
+    // swapped for a directory there, so the write cannot open it.
+    int fragen = 0;
+    setzeHinweisHandler([&](const QString&, quint8, quint8, quint8, quint8, quint8, char typ) {
+        if (typ == 'W' && fragen++ == 0) {
+            EXPECT_TRUE(QFile::rename(pfad(), beiseite));
+            EXPECT_TRUE(QDir().mkdir(pfad()));
+        }
+        return int(ErgebnisYes);
+    });
+    TEinzelmeldungRecord satz = einzelSatz({0, "Berg", "Hans", "1990", 'M', "NEU"});
+    EXPECT_THROW(DatensatzSpeichernEinzel(satz, true), IoFehler);
+    EXPECT_EQ(satz.Nummer(), 0);
+
+    // With the file back the same working copy finds its place again: the deleted place 4.
+    ASSERT_TRUE(QDir().rmdir(pfad()));
+    ASSERT_TRUE(QFile::rename(beiseite, pfad()));
+    EXPECT_EQ(DatensatzSpeichernEinzel(satz, true), 6);
+    setzeHinweisHandler({});
+    EXPECT_EQ(satz.Nummer(), 4);
+    EXPECT_EQ(LadeEinzelmeldung(4).WkPassNr(), "NEU");
+}
+
 TEST_F(MeldungenTest, RelaySaveProtocolAndDuplicateTeams) {
     struct Fall {
         const char* name;
