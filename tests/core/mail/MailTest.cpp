@@ -274,6 +274,60 @@ TEST_F(MailFixture, ServerDownAndEmptyRecipient) {
     EXPECT_EQ(z.at(anfang.size() + 1), QByteArray("SEE error -7."));
 }
 
+TEST_F(MailFixture, AuthLoginKeepsThePasswordOutOfTheLog) {
+    SmtpServer server(false, false, true);
+    Statuslog log;
+    Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
+    v.SendeMail("meldung@example.org", mailFelder(verein, archiv));
+    EXPECT_EQ(v.Gesendet, 1) << log.text().constData();
+    EXPECT_TRUE(mailerLogText().contains("> AUTH LOGIN")) << mailerLogText().constData();
+    EXPECT_TRUE(mailerLogText().contains("< 235")) << mailerLogText().constData();
+    pruefeOhneKennwort(log);
+}
+
+TEST_F(MailFixture, SmtpsFromTheFirstByte) {
+    SmtpServer server(true, true);
+    Statuslog log;
+    Versand v(log, einstellungen(server.port, Verbindungsschutz::Smtps, server.cert), kPass, mailerLog);
+    v.SendeMail("meldung@example.org", mailFelder(verein, archiv));
+    EXPECT_EQ(v.Gesendet, 1) << log.text().constData();
+    EXPECT_EQ(ohneLeer(log.zeilen()), erfolg("meldung@example.org"));
+    ASSERT_EQ(server.nachrichten().size(), 1);
+    EXPECT_FALSE(mailerLogText().contains("STARTTLS")); // nothing went in clear before
+    EXPECT_TRUE(mailerLogText().contains("> AUTH"));
+    pruefeOhneKennwort(log);
+}
+
+TEST_F(MailFixture, UntrustedOrMismatchedCertificateStopsBeforeLogin) {
+    SmtpServer server(true);
+    struct Fall {
+        const char* warum;
+        QString host;
+        QString ca;
+    };
+    const Fall faelle[] = {
+        {"certificate not trusted", QStringLiteral("127.0.0.1"), QString()},
+        {"certificate for another name", QStringLiteral("localhost"), server.cert},
+    };
+    for (const Fall& f : faelle) {
+        QFile::remove(mailerLog);
+        MailEinstellungen e = einstellungen(server.port, Verbindungsschutz::StartTls, f.ca);
+        e.host = f.host;
+        Statuslog log;
+        Versand v(log, e, kPass, mailerLog);
+        v.SendeMail("meldung@example.org", mailFelder(verein, archiv));
+        EXPECT_EQ(v.Gesendet, 0) << f.warum;
+        const QList<QByteArray> z = ohneLeer(log.zeilen());
+        ASSERT_GE(z.size(), 5) << f.warum;
+        EXPECT_EQ(z.at(2), QByteArray("Connecting ...")) << f.warum;
+        EXPECT_TRUE(z.at(3).startsWith("seeSmtpConnect: ")) << f.warum << ' ' << z.at(3).constData();
+        EXPECT_EQ(z.last(), QByteArray("SEE error -60.")) << f.warum << '\n' << log.text().constData();
+        EXPECT_TRUE(mailerLogText().contains("STARTTLS")) << f.warum;
+        EXPECT_FALSE(mailerLogText().contains("> AUTH")) << f.warum;
+    }
+    EXPECT_TRUE(server.nachrichten().isEmpty());
+}
+
 TEST_F(MailFixture, StartTlsRequiredRefusesServerWithoutIt) {
     SmtpServer server(false);
     Statuslog log;

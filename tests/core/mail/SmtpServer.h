@@ -18,11 +18,16 @@ inline const QString kPass = QStringLiteral("s3cret-Pa55");
 
 class SmtpServer {
 public:
-    explicit SmtpServer(bool starttls) {
+    // starttls: a self-signed certificate the test trusts, offered by STARTTLS, or with smtps
+    // from the first byte on.
+    // nurLogin: AUTH LOGIN only, so the password travels on a line of its own.
+    explicit SmtpServer(bool starttls, bool smtps = false, bool nurLogin = false) {
         const QString script = test::sourceDir() + QStringLiteral("/tests/core/mail/smtp_server.py");
         QStringList args{script, dir.path() + QStringLiteral("/in"), QStringLiteral("--user"), kUser,
                          QStringLiteral("--password"), kPass};
         QDir().mkpath(dir.path() + QStringLiteral("/in"));
+        if (nurLogin)
+            args << QStringLiteral("--only-login");
         if (starttls) {
             cert = dir.path() + QStringLiteral("/cert.pem");
             const QString key = dir.path() + QStringLiteral("/key.pem");
@@ -35,6 +40,8 @@ public:
             if (rc != 0)
                 throw std::runtime_error("openssl failed");
             args << QStringLiteral("--cert") << cert << QStringLiteral("--key") << key;
+            if (smtps)
+                args << QStringLiteral("--smtps");
         }
         proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         proc.start(QStringLiteral("/usr/bin/python3"), args);

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""A local SMTP server for the mail tests: AUTH required, optional STARTTLS.
+"""A local SMTP server for the mail tests: AUTH required, optional STARTTLS or SMTPS.
 
 Prints "PORT <n>" when ready; writes every message as <n>.json into OUTDIR;
 ends when its standard input closes.
@@ -65,6 +65,8 @@ def main():
     ap.add_argument("--password", default="geheim")
     ap.add_argument("--cert")
     ap.add_argument("--key")
+    ap.add_argument("--smtps", action="store_true", help="TLS from the first byte instead of STARTTLS")
+    ap.add_argument("--only-login", action="store_true", help="offer AUTH LOGIN only (password on a line of its own)")
     args = ap.parse_args()
 
     def authenticator(server, session, envelope, mechanism, auth_data):
@@ -79,10 +81,15 @@ def main():
     s.close()
 
     kwargs = dict(authenticator=authenticator, auth_require_tls=False)
+    if args.only_login:
+        kwargs.update(auth_exclude_mechanism=["PLAIN"])
     if args.cert:
         ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         ctx.load_cert_chain(args.cert, args.key)
-        kwargs.update(tls_context=ctx, require_starttls=True, auth_require_tls=True)
+        if args.smtps:
+            kwargs.update(ssl_context=ctx)
+        else:
+            kwargs.update(tls_context=ctx, require_starttls=True, auth_require_tls=True)
     ctl = Controller(Handler(args.outdir), hostname="127.0.0.1", port=port, **kwargs)
     ctl.start()
     print("PORT %d" % port, flush=True)

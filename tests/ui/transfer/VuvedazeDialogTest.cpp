@@ -124,6 +124,50 @@ private Q_SLOTS:
         QCOMPARE(d.findChild<QGroupBox*>(QStringLiteral("GruppeDrucker"))->title(), QStringLiteral(" Drucker "));
     }
 
+    void textsFollowTheLanguage() {
+        const struct {
+            char sprache;
+            const char *abbruch, *hilfe, *drucker, *kopien, *name, *bemerkungen, *angaben0, *angaben3;
+        } faelle[] = {
+            {'D', "Abbruch", "Hilfe", " Drucker ", " Kopien", " Name &\n Anschluss", " Bemerkungen ",
+             "Die Meldedatei wird erstellt für", "x Staffeldungen"},
+            {'E', "Cancel", "Help", " Printer ", " Copies", " Name &\n Connection", " Comments ",
+             "The Entering-File will be created for", "x relay-entries"},
+            {'F', "Arrêter", "Appui", " Imprimeur ", " Copie", " Nom &\n Raccordement", " Remarques ",
+             "le fichier des inscriptions est aménaget pour", "x inscriptions des relais"},
+        };
+        TVuvedazeDialog d;
+        const auto label = [&](const char* n) { return d.findChild<QLabel*>(QLatin1String(n))->text(); };
+        const auto knopf = [&](const char* n) { return d.findChild<QPushButton*>(QLatin1String(n))->text(); };
+        const auto gruppe = [&](const char* n) { return d.findChild<QGroupBox*>(QLatin1String(n))->title(); };
+        const auto angaben = [&] {
+            return d.findChild<QPlainTextEdit*>(QStringLiteral("MemoAngaben"))->toPlainText().split(QLatin1Char('\n'));
+        };
+        for (const auto& f : faelle) {
+            G().Sprache = f.sprache;
+            d.SetzeSprache();
+            QCOMPARE(d.windowTitle(), QStringLiteral("Zoriroda"));
+            QCOMPARE(knopf("SchalterOK"), QStringLiteral("OK"));
+            QCOMPARE(knopf("SchalterAbbruch"), QString::fromUtf8(f.abbruch));
+            QCOMPARE(knopf("SchalterHilfe"), QString::fromUtf8(f.hilfe));
+            QCOMPARE(gruppe("GruppeDrucker"), QString::fromUtf8(f.drucker));
+            QCOMPARE(label("Label6"), QString::fromUtf8(f.kopien));
+            QCOMPARE(label("Label7"), QString::fromUtf8(f.name));
+            QCOMPARE(gruppe("GruppeBemerkungen"), QString::fromUtf8(f.bemerkungen));
+            QCOMPARE(gruppe("GruppeOK"), QStringLiteral(" Zoriroda "));
+            const QStringList z = angaben();
+            QCOMPARE(z.size(), 6);
+            QCOMPARE(z.at(0), QString::fromUtf8(f.angaben0));
+            QCOMPARE(z.at(3), QString::fromUtf8(f.angaben3));
+            QVERIFY(z.at(1).isEmpty() && z.at(4).isEmpty());
+            QCOMPARE(versicherung(d, 1)->text(), ausCp1252(d.lauf().Versicherungen.value(0)));
+        }
+        G().Sprache = 'X';
+        d.SetzeSprache();
+        QCOMPARE(knopf("SchalterAbbruch"), QStringLiteral("Arrêter"));
+        QCOMPARE(angaben(), QStringList(6, QString()));
+    }
+
     void remarksKeepTenLinesOfNinety() {
         TVuvedazeDialog d;
         d.show();
