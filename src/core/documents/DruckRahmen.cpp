@@ -1,4 +1,5 @@
 #include "core/documents/DruckRahmen.h"
+#include "core/documents/RtfSchreiber.h"
 #include "core/documents/Logo.h"
 
 #include <cmath>
@@ -57,10 +58,8 @@ void ZeichneLogo(Druck& d) {
 void SeitenStift(Druck& d) { d.Stift(6); }
 
 QString BetragText(double betrag) {
-    // A flat charge computed as total minus parts can come out a hair below zero.
-    if (std::fabs(betrag) < 0.005)
-        betrag = 0.0;
-    return QString::asprintf("%10.2f", betrag) + QStringLiteral(" Euro");
+    // The same text as the RTF entry form: halves away from zero, no "-0.00".
+    return QString::fromLatin1(rtf::betrag(betrag));
 }
 
 } // namespace zr

@@ -260,6 +260,8 @@ TEST(DruckRahmen, BetraegeRechtsbuendigInZehnZeichen) {
         {1234567.891, "1234567.89 Euro"}, {12345678.0, "12345678.00 Euro"}, // wider than 10: the field grows
         {-1e-12, "      0.00 Euro"},   // total minus parts, a hair below zero
         {-3.25, "     -3.25 Euro"},
+        // Exact halves away from zero, as on the RTF form and in the dialog.
+        {0.125, "      0.13 Euro"},   {-0.125, "     -0.13 Euro"},
     };
     for (const Betrag& f : faelle)
         EXPECT_EQ(BetragText(f.wert), QString::fromLatin1(f.text)) << f.wert;
