@@ -68,8 +68,15 @@ int befehlSend(const QStringList& args, Ausgabe& io) {
             archiv = wert();
         else if (a == QLatin1String("--host"))
             e.host = wert();
-        else if (a == QLatin1String("--port"))
-            e.port = wert().toInt();
+        else if (a == QLatin1String("--port")) {
+            const QString p = wert();
+            bool ok = false;
+            e.port = p.toInt(&ok);
+            if (!ok || e.port < 0 || e.port > 65535) {
+                io.err << "send: --port must be a number from 0 (the usual port) to 65535, not " << p << "\n";
+                return 2;
+            }
+        }
         else if (a == QLatin1String("--user"))
             e.benutzer = wert();
         else if (a == QLatin1String("--cafile"))

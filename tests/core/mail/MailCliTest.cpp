@@ -66,3 +66,33 @@ TEST(SendCommand, FailsClearlyWithoutArchive) {
     e.flush();
     EXPECT_TRUE(err.contains(QStringLiteral("no archive found"))) << err.toStdString();
 }
+
+TEST(SendCommand, RefusesBadOptionsBeforeSending) {
+    QTemporaryDir dir;
+    schreibeVereine(dir.path(), "meldung@example.org");
+    QDir(dir.path()).mkdir(QStringLiteral("Export"));
+    test::writeAll(dir.path() + QStringLiteral("/Export/a.Zip"), "PK");
+    struct Fall {
+        QStringList args;
+        int rc;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {{QStringLiteral("--port"), QStringLiteral("25a")}, 2, "--port must be a number"},
+        {{QStringLiteral("--port"), QStringLiteral("70000")}, 2, "--port must be a number"},
+        {{QStringLiteral("--security"), QStringLiteral("tls")}, 2, "--security must be starttls, smtps or none"},
+        {{QStringLiteral("--host")}, 1, "missing value after --host"},
+        {{QStringLiteral("--bcc"), QStringLiteral("x@y")}, 2, "unexpected argument --bcc"},
+    };
+    for (const Fall& f : faelle) {
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        cli::Ausgabe io{o, e};
+        EXPECT_EQ(cli::run(QStringList{QStringLiteral("send"), dir.path()} + f.args, io), f.rc) << f.meldung;
+        e.flush();
+        o.flush();
+        EXPECT_TRUE(err.contains(QLatin1String(f.meldung))) << err.toStdString();
+        EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/MAILER.LOG")));
+}
