@@ -242,6 +242,7 @@ private Q_SLOTS:
     void namenszusatzGeladenUndGespeichert();
     void wechselOhneEingabeFragtNicht();
     void geschlechtswechselVerwirftMeldungen();
+    void geschlossenerWettkampfBeimLaden();
     void jahrgang_data();
     void jahrgang();
     void zeiteingabe_data();
@@ -508,6 +509,28 @@ void MeldeDialogTest::geschlechtswechselVerwirftMeldungen() {
     QCOMPARE(s.WkIndex(0), 5);
     for (int i = 1; i < 20; ++i)
         QCOMPARE(s.WkIndex(i), 0);
+}
+
+void MeldeDialogTest::geschlossenerWettkampfBeimLaden() {
+    // Event 2 no longer takes entries: loading the swimmer drops it twice, once from the
+    // rebuild after the load and once from the one the completeness test runs.
+    Programm p({{"1", 'M'}, {"2", 'M', "u.\xc3\xa4.", "u.j.", true}});
+    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
+                                   {PlatzhalterEinzel(), schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 2})});
+    Antworten a;
+    a.installieren();
+    Dialog d;
+    d.waehleName(QStringLiteral(" Kurz, Max"));
+    QCOMPARE(a.texte(), QStringList(2, QStringLiteral("Eine fehlerhafte Meldung wird gelöscht.")));
+    QCOMPARE(d.wahl(1)->currentText(), QStringLiteral("   1"));
+    QCOMPARE(d.wahl(2)->currentText(), QStringLiteral("   0"));
+    QCOMPARE(d.wahl(2)->findText(QStringLiteral("   2")), -1);
+    a.gezeigt.clear();
+    QTest::mouseClick(d->SchalterOK, Qt::LeftButton);
+    QVERIFY(a.texte().contains(QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?")));
+    const TEinzelmeldungRecord s = lies<TEinzelmeldungRecord>(G().EinzelDatei)[1];
+    QCOMPARE(s.WkIndex(0), 1);
+    QCOMPARE(s.WkIndex(1), 0);
 }
 
 void MeldeDialogTest::jahrgang_data() {
