@@ -81,8 +81,10 @@ bool Hilfefenster::oeffne(const QString& datei, const QString& thema) {
     const QString html = QString::fromUtf8(f.readAll());
     m_datei = datei;
     m_thema = hatAnker(html, thema) ? thema : QStringLiteral("Uebersicht");
-    m_browser->setHtml(html);
-    m_browser->document()->setMetaInformation(QTextDocument::DocumentUrl, QUrl::fromLocalFile(pfad).toString());
+    // Loaded as the document's source, so that the links between the topics work.
+    QUrl quelle = QUrl::fromLocalFile(pfad);
+    quelle.setFragment(m_thema);
+    m_browser->setSource(quelle, QTextDocument::HtmlResource);
     m_browser->scrollToAnchor(m_thema);
     setWindowTitle(m_browser->documentTitle().isEmpty() ? QStringLiteral("KWB-Zoriroda") : m_browser->documentTitle());
     return true;

@@ -257,6 +257,18 @@ private Q_SLOTS:
         QCOMPARE(test::readAll(l.dir + u"/Bemerk.Dat"_s), bemerk); // existing remarks stay
     }
 
+    // The club file gone after the start: the flag click reports it by name and opens nothing.
+    void vereinsdateiFehlt() {
+        Lauf l(true, false);
+        QVERIFY(QFile::remove(l.dir + u"/m_Verein.dat"_s));
+        l.h().DeutschClick();
+        QCOMPARE(g_gezeigt, 0);
+        QCOMPARE(l.meldungen.size(), 1);
+        QVERIFY2(l.meldungen[0].contains(u"Verein.dat"_s, Qt::CaseInsensitive), qPrintable(l.meldungen[0]));
+        QVERIFY(!QFile::exists(l.dir + u"/m_Verein.dat"_s)); // not created behind the user's back
+        QVERIFY(l.sichtbar().contains(u"PanelExit"_s));
+    }
+
     // A second flag keeps the buttons and switches flags, hints, help file and dialog texts.
     void zweiteFlagge() {
         Lauf l(true, false, {u"EMeldung.Dat"_s, u"SMeldung.Dat"_s, u"Kari.Dat"_s, u"Bemerk.Dat"_s});

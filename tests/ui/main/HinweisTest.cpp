@@ -464,6 +464,10 @@ private Q_SLOTS:
         QVERIFY(f.oeffne(pfad, u"gibt_es_nicht"_s));
         QCOMPARE(f.thema(), u"Uebersicht"_s);
         QVERIFY(f.browser()->toPlainText().contains(u"KWB-Zoriroda"_s));
+        // A link to another topic stays in the same document.
+        f.browser()->setSource(QUrl(u"#Zeiteingabe"_s));
+        QCOMPARE(f.browser()->source().fragment(), u"Zeiteingabe"_s);
+        QVERIFY(f.browser()->toPlainText().contains(u"KWB-Zoriroda"_s));
     }
 
     // ZeigeHilfe opens the current language's file in the program directory, or the one the
