@@ -33,7 +33,9 @@ Versand::Versand(Statuslog& log, MailEinstellungen einstellungen, QString kennwo
 
 namespace {
 QByteArray inKlammern(QByteArray a) {
-    // The brackets go around the whole address: nothing of it is cut.
+    // The brackets go around the whole address: nothing of it is cut. Blanks around it, as a
+    // fixed-length field may keep them, belong to no address.
+    a = a.trimmed();
     if (!a.contains('<'))
         a.prepend('<');
     if (!a.contains('>'))

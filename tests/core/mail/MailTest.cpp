@@ -228,6 +228,20 @@ TEST_F(MailFixture, PlainConnectionWhenChosenWithDotLinesAndFullLongAddress) {
     pruefeOhneKennwort(log);
 }
 
+TEST_F(MailFixture, BlanksAroundAddressesAreNoPartOfThem) {
+    SmtpServer server(false);
+    verein.seteMail(" club@example.org  ");
+    Statuslog log;
+    Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
+    v.SendeBeide(verein, "  meldung@example.org ", archiv);
+    EXPECT_EQ(v.Gesendet, 2) << log.text().constData();
+    const QList<QJsonObject> msgs = server.nachrichten();
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_EQ(msgs.at(0)[QStringLiteral("rcpt_tos")].toArray().at(0).toString(), QStringLiteral("meldung@example.org"));
+    EXPECT_EQ(msgs.at(1)[QStringLiteral("rcpt_tos")].toArray().at(0).toString(), QStringLiteral("club@example.org"));
+    EXPECT_EQ(msgs.at(0)[QStringLiteral("mail_from")].toString(), QStringLiteral("club@example.org"));
+}
+
 TEST_F(MailFixture, LineBreaksInClubDataCannotAddRecipientsOrHeaders) {
     SmtpServer server(false);
     verein.setPartner("Eve\r\nBcc: evil@example.org");
