@@ -285,10 +285,13 @@ private Q_SLOTS:
 
     void unlesbareDateien_data() {
         QTest::addColumn<QString>("datei");
-        QTest::addColumn<int>("groesse");
+        QTest::addColumn<int>("groesse"); // bytes kept; -1: the name is a directory
         QTest::addColumn<QStringList>("imText");
         QTest::newRow("empty header") << u"Veranst.Tit"_s << 0 << QStringList{u"Veranst.Tit"_s, u"0"_s, u"614"_s};
-        QTest::newRow("short header") << u"Veranst.Tit"_s << 100 << QStringList{u"Veranst.Tit"_s, u"100"_s, u"614"_s};
+        QTest::newRow("short header") << u"Veranst.Tit"_s << 100
+                                      << QStringList{u"Veranst.Tit"_s, u"100"_s, u"614"_s};
+        QTest::newRow("event table cannot be opened") << u"WkTitel.dat"_s << -1
+                                                      << QStringList{u"WkTitel"_s};
     }
     void unlesbareDateien() {
         QFETCH(QString, datei);
@@ -297,8 +300,15 @@ private Q_SLOTS:
         auto tmp = test::tempDir();
         fuelle(tmp->path());
         const QString pfad = tmp->path() + u'/' + datei;
-        const QByteArray vorher = test::readAll(pfad).left(groesse);
-        test::writeAll(pfad, vorher);
+        QByteArray vorher;
+        if (groesse < 0) {
+            QVERIFY(QFile::remove(pfad));
+            QVERIFY(QDir().mkdir(pfad));
+        } else {
+            vorher = test::readAll(pfad).left(groesse);
+            test::writeAll(pfad, vorher);
+        }
+        const QByteArray kopf = test::readAll(tmp->path() + u"/Veranst.Tit"_s);
         test::UhrEinsatz uhr;
         Programm p(tmp->path());
         p.haupt.FormActivate();
@@ -306,13 +316,15 @@ private Q_SLOTS:
         QCOMPARE(p.meldungen.size(), 1);
         for (const QString& t : imText)
             QVERIFY2(p.meldungen[0].text.contains(t), qPrintable(p.meldungen[0].text));
-        QCOMPARE(p.meldungen[0].titel, QStringLiteral("Error"));
+        QCOMPARE(p.meldungen[0].titel, u"Error"_s);
         // No flags, but the program can still be ended; the title screen and wait cursor are gone.
         QVERIFY(p.sichtbar(u"PanelExit"_s));
         QVERIFY(!p.sichtbar(u"PanelDeutsch"_s));
         QVERIFY(!p.titel.isVisible());
         QCOMPARE(p.haupt.cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(test::readAll(pfad), vorher); // nothing changed
+        if (groesse >= 0)
+            QCOMPARE(test::readAll(pfad), vorher); // nothing changed
+        QCOMPARE(test::readAll(tmp->path() + u"/Veranst.Tit"_s), kopf);
         QCOMPARE(p.beendet, -1);
     }
 
