@@ -263,6 +263,9 @@ int SmtpVerbindung::sende(const QByteArray& absenderText, const QByteArray& empf
         curl_mime_encoder(teil, "base64");
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
+    // The message ends the session: QUIT goes out while this handle still logs the dialogue
+    // (a connection left to the cleanup is closed by a handle of libcurl's own, unlogged).
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
 
     const int rc = d->ergebnis(curl_easy_perform(c));
     curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);

@@ -204,6 +204,8 @@ TEST_F(MailFixture, SendsToOrganiserAndCopyToClubWithStartTls) {
     }
     EXPECT_TRUE(mailerLogText().contains("STARTTLS"));
     EXPECT_TRUE(mailerLogText().contains("AUTH"));
+    EXPECT_EQ(server.quits(), 2); // two sessions, each ended properly
+    EXPECT_EQ(mailerLogText().count("> QUIT"), 2);
     pruefeOhneKennwort(log);
 }
 
@@ -296,6 +298,16 @@ TEST_F(MailFixture, AuthLoginKeepsThePasswordOutOfTheLog) {
     EXPECT_EQ(v.Gesendet, 1) << log.text().constData();
     EXPECT_TRUE(mailerLogText().contains("> AUTH LOGIN")) << mailerLogText().constData();
     EXPECT_TRUE(mailerLogText().contains("< 235")) << mailerLogText().constData();
+    // The whole dialogue of one connection, in order.
+    QList<QByteArray> befehle;
+    for (const QByteArray& z : mailerLogText().split('\n')) {
+        const qsizetype i = z.indexOf(" > ");
+        if (i >= 0 && !z.contains("[credentials removed]") && z.mid(i + 3, 4) != "AUTH")
+            befehle << z.mid(i + 3).split(' ').first().split(':').first();
+    }
+    EXPECT_EQ(befehle, (QList<QByteArray>{"EHLO", "NOOP", "MAIL", "RCPT", "DATA", "QUIT"}))
+        << mailerLogText().constData();
+    EXPECT_EQ(server.quits(), 1);
     pruefeOhneKennwort(log);
 }
 

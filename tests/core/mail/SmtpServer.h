@@ -72,6 +72,12 @@ public:
         return out;
     }
 
+    // Sessions the client ended with QUIT.
+    int quits() const {
+        QFile f(dir.path() + QStringLiteral("/in/quit.log"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count("QUIT")) : 0;
+    }
+
     QTemporaryDir dir;
     QProcess proc;
     QString cert;

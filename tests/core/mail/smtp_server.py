@@ -24,6 +24,12 @@ class Handler:
         self.outdir = outdir
         self.count = 0
 
+    async def handle_QUIT(self, server, session, envelope):
+        # One line per session that ended with QUIT, not by a dropped connection.
+        with open(os.path.join(self.outdir, "quit.log"), "a") as f:
+            f.write("QUIT\n")
+        return "221 Bye"
+
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
         raw = envelope.original_content or envelope.content
