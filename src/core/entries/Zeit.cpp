@@ -66,6 +66,16 @@ QByteArray ZeitInZiffern(const QByteArray& anzeige) {
 }
 
 bool PruefeZeiteingabe(QByteArray& text) {
+    const bool gueltig = FormatiereZeiteingabe(text);
+    if (!gueltig) {
+        const QString meldung = QStringLiteral("Syntax-Error !\n\n\"") + ausCp1252(text) + QStringLiteral("\"");
+        ZeigeHinweis(meldung, 2, 1, KnopfOK, KnopfHelp, KnopfCustom, 'E');
+        ZeigeHilfe(QStringLiteral("Zeiteingabe"));
+    }
+    return gueltig;
+}
+
+bool FormatiereZeiteingabe(QByteArray& text) {
     const bool lang = ZeitenMitStunden();
     const int ziffern = lang ? 8 : 6; // places of the mask, the last one optional
     QByteArray s = text;
@@ -89,11 +99,6 @@ bool PruefeZeiteingabe(QByteArray& text) {
     bool gueltig = hatAnzeigeGestalt(s, lang);
     if (gueltig)
         gueltig = lang ? (s[3] <= '5' && s[6] <= '5') : (s[3] < '6');
-    if (!gueltig) {
-        const QString meldung = QStringLiteral("Syntax-Error !\n\n\"") + ausCp1252(s) + QStringLiteral("\"");
-        ZeigeHinweis(meldung, 2, 1, KnopfOK, KnopfHelp, KnopfCustom, 'E');
-        ZeigeHilfe(QStringLiteral("Zeiteingabe"));
-    }
     return gueltig;
 }
 

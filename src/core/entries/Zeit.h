@@ -10,6 +10,8 @@ QByteArray ZeitInZiffern(const QByteArray& anzeige);  // display form -> editing
 // Editing digits (as read back from the mask) -> display form, in place; false when invalid.
 // An invalid time is reported through ZeigeHinweis ("Syntax-Error !") and opens help "Zeiteingabe".
 bool PruefeZeiteingabe(QByteArray& text);
+// The same formatting and check without telling the user.
+bool FormatiereZeiteingabe(QByteArray& text);
 QByteArray ZeitAnzeigeform(const QByteArray& gespeichert);
 QByteArray ZeitSpeicherform(const QByteArray& anzeige);
 // " 0:00,00" or " 0:00:00,00" in display form for the active format.

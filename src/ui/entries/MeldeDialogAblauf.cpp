@@ -303,8 +303,11 @@ bool TMeldeDialog::eingabeAbgelehnt() const {
     if (f == Jahrgang && Jahrgang->isVisible())
         return !jahrgangGueltig();
     for (const Zeile& z : m_zeilen)
-        if (f == z.zeit && z.zeit->hatMaske())
-            return !z.zeit->vollstaendig();
+        if (f == z.zeit && z.zeit->hatMaske()) {
+            // Back from an invalid time the field holds its digits: they are no time to store.
+            QByteArray ziffern = nachCp1252(z.zeit->maskenText());
+            return !z.zeit->vollstaendig() || !FormatiereZeiteingabe(ziffern);
+        }
     return false;
 }
 

@@ -94,6 +94,12 @@ void pruefeTabelle(const Fall* begin, const Fall* end, Gezeigt& g) {
     for (const Fall* f = begin; f != end; ++f) {
         SCOPED_TRACE(f->eingabe);
         g = Gezeigt{};
+        // The silent check formats and judges alike and tells nobody.
+        QByteArray still = f->eingabe;
+        EXPECT_EQ(FormatiereZeiteingabe(still), f->gueltig);
+        EXPECT_EQ(still, QByteArray(f->anzeige));
+        EXPECT_EQ(g.hinweise, 0);
+        EXPECT_TRUE(g.hilfe.isEmpty());
         QByteArray text = f->eingabe;
         EXPECT_EQ(PruefeZeiteingabe(text), f->gueltig);
         EXPECT_EQ(text, QByteArray(f->anzeige));

@@ -634,6 +634,17 @@ void MeldeDialogTest::zeiteingabe() {
     QTRY_VERIFY(f->hasFocus());
     QVERIFY(f->hatMaske());
     QCOMPARE(f->maskenText().trimmed(), ziffern);
+
+    // OK or Ende while the field holds the refused digits does nothing: they never reach the file.
+    const QByteArray vorher = test::readAll(p.pfad("EMeldung.Dat"));
+    for (QPushButton* b : {d->SchalterOK, d->SchalterEnde}) {
+        a.gezeigt.clear();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QVERIFY(!a.texte().contains(QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?")));
+        QCOMPARE(test::readAll(p.pfad("EMeldung.Dat")), vorher);
+        QTEST(G().EinzelSatz.Meldezeit(0), "gespeichert");
+        QVERIFY(d->isVisible() && d.zeilenSichtbar());
+    }
 }
 
 void MeldeDialogTest::unvollstaendigeZeitUndEscape() {
