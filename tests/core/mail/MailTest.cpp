@@ -354,6 +354,22 @@ TEST_F(MailFixture, UntrustedOrMismatchedCertificateStopsBeforeLogin) {
     EXPECT_TRUE(server.nachrichten().isEmpty());
 }
 
+TEST_F(MailFixture, MissingArchiveFailsTheSendingAndDeliversNothing) {
+    SmtpServer server(false);
+    QFile::remove(archiv);
+    Statuslog log;
+    Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
+    v.SendeMail("meldung@example.org", mailFelder(verein, archiv));
+    EXPECT_EQ(v.Gesendet, 0);
+    EXPECT_EQ(v.Fehleranzahl, 1);
+    const QList<QByteArray> z = ohneLeer(log.zeilen());
+    ASSERT_GE(z.size(), 9) << log.text().constData();
+    EXPECT_EQ(z.mid(0, 7), erfolg("meldung@example.org").mid(0, 7));
+    EXPECT_TRUE(z.at(7).startsWith("seeSendEmail: ")) << log.text().constData();
+    EXPECT_TRUE(z.last().startsWith("SEE error -")) << log.text().constData();
+    EXPECT_TRUE(server.nachrichten().isEmpty());
+}
+
 TEST_F(MailFixture, StartTlsRequiredRefusesServerWithoutIt) {
     SmtpServer server(false);
     Statuslog log;
