@@ -67,3 +67,20 @@ shot 7-kampfrichter 2
 xdotool key Escape
 klick 52 175                                   # individual entries
 shot 8-einzelmeldungen 2
+# A new swimmer with one entry: "new name", surname, first name, year, gender, then row 1.
+xdotool key Down; sleep 0.5
+xdotool key ctrl+a; xdotool type --delay 20 "Muster"
+xdotool key Tab ctrl+a; xdotool type --delay 20 "Lena"
+xdotool key Tab Tab; xdotool type --delay 20 "2012"
+xdotool key Tab; sleep 0.3; xdotool key Down; sleep 0.3; xdotool key Tab; sleep 0.5
+xdotool key Tab; sleep 0.3; xdotool key Down; sleep 0.3; xdotool key Tab; sleep 0.3
+xdotool type --delay 30 "10537"; xdotool key Tab
+shot 9-einzelmeldung-ausgefuellt 1
+klickDialog 538 261                            # OK: the save question
+shot 10-speichern-frage 1
+xdotool key Return                             # yes
+sleep 1
+klickDialog 538 363                            # Ende
+shot 11-meldung-gespeichert 2
+klick 52 364                                   # the entry file
+shot 12-meldedatei 2
