@@ -28,6 +28,7 @@ Programm::Programm() {
     m_titel = std::make_unique<TTitelbildschirm>();
     Titelbildschirm = m_titel.get();
     Versandadresse = new TVersandadresse(Hauptbildschirm);
+    verbindeVersand(*this);
 
     THauptbildschirm& h = *Hauptbildschirm;
     h.setzeHinweisTrans(HinweisTrans);

@@ -41,5 +41,7 @@ private:
 
 // Creates the transfer dialog and hands it to the main screen (nothing without the transfer).
 void verdrahteTransfer(Programm& p);
+// Gives the transfer dialog the e-mail dialog it hands the archive to.
+void verbindeVersand(Programm& p);
 
 } // namespace zr

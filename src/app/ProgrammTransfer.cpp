@@ -1,5 +1,6 @@
 #include "app/Programm.h"
 
+#include "ui/mail/TVersandadresse.h"
 #include "ui/main/THauptbildschirm.h"
 #include "ui/transfer/TVuvedazeDialog.h"
 
@@ -15,6 +16,10 @@ void verdrahteTransfer(Programm& p) {
         const auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("MemoBemerkungen"));
         return memo ? memo->toPlainText().split(QLatin1Char('\n')) : QStringList{QString()};
     });
+}
+
+void verbindeVersand(Programm& p) {
+    static_cast<TVuvedazeDialog*>(p.VuvedazeDialog)->setzeVersanddialog(p.Versandadresse);
 }
 
 } // namespace zr

@@ -10,6 +10,7 @@
 #include "ui/main/TAboutBoxTrans.h"
 #include "ui/main/THauptbildschirm.h"
 #include "ui/main/THinweisTrans.h"
+#include "ui/transfer/TVuvedazeDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -383,6 +384,8 @@ private Q_SLOTS:
         QVERIFY(l.sichtbar().contains(u"PanelVuvedaze"_s));
         if (!l.p->VuvedazeDialog)
             QSKIP("built without the transfer dialog");
+        // The transfer hands its archive to the program's one e-mail dialog.
+        QCOMPARE(static_cast<TVuvedazeDialog*>(l.p->VuvedazeDialog)->versanddialog(), l.p->Versandadresse);
         QDialog* erwartet = l.p->VuvedazeDialog;
         QDialog* gesehen = nullptr;
         beimNaechstenDialog([&gesehen](QDialog* d) {
