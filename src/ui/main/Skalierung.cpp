@@ -109,7 +109,11 @@ void skaliereFormular(QWidget* form, bool systemmenueEntfernen) {
     // A form that is centred when shown keeps that; only one placed on purpose moves.
     if (form->testAttribute(Qt::WA_Moved))
         form->move(links, oben);
-    form->resize(breite, hoehe);
+    // A dialog of fixed size keeps it fixed, at the scaled size.
+    if (form->minimumSize() == form->maximumSize())
+        form->setFixedSize(breite, hoehe);
+    else
+        form->resize(breite, hoehe);
     setzeSchriftgroesse(form, kuerze(schriftgroesse(form)));
 }
 

@@ -184,6 +184,19 @@ private Q_SLOTS:
         QCOMPARE(memo->toPlainText(), QString::fromUtf8("ód €"));
     }
 
+    void scalesWithTheScreen() {
+        G().ScalierZaehler = 1280;
+        G().ScalierNenner = 640;
+        TVuvedazeDialog d;
+        d.Scalieren();
+        TVersandadresse m;
+        m.Scalieren();
+        G().ScalierZaehler = G().ScalierNenner = 0;
+        QCOMPARE(d.size(), QSize(1026, 804));
+        QCOMPARE(m.size(), QSize(854, 690));
+        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("SchalterOK"))->geometry().topLeft(), QPoint(192, 24));
+    }
+
     void printerSetupResetsCopies() {
         TVuvedazeDialog d;
         int geoeffnet = 0;
