@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Starts the program under Xvfb at a given screen size and goes through it as a new user would,
-# keeping a screenshot of each state:  scripts/screenshot.sh [WIDTHxHEIGHT] [OUTDIR]
+# keeping a screenshot of each state:  scripts/screenshot.sh [WIDTHxHEIGHT] [OUTDIR] [mail]
 # Each run uses a fresh copy of the demo program directory, so it shows the very first start.
+# With "mail" it goes on through the transfer and sends the archive to a local SMTP server
+# (tests/core/mail/smtp_server.py), and fails unless both mails arrive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 GROESSE=${1:-640x480}
 OUT=${2:-$ROOT/build-run/screenshots/$GROESSE}
+MAIL=${3:-}
 B=${GROESSE%x*}; H=${GROESSE#*x}
 BUILD=${ZR_RUN_BUILD_DIR:-$ROOT/build-run}
 ./scripts/install-deps.sh
@@ -23,8 +26,10 @@ DISP=:$(( 90 + RANDOM % 9 ))
 Xvfb "$DISP" -screen 0 "${B}x${H}x24" -nolisten tcp >/dev/null 2>&1 &
 XPID=$!
 APID=
+SPID=
 cleanup() {
   [ -n "$APID" ] && kill "$APID" 2>/dev/null || true
+  [ -n "$SPID" ] && kill "$SPID" 2>/dev/null || true
   kill "$XPID" 2>/dev/null || true
   rm -rf "$DIR"
 }
@@ -41,6 +46,22 @@ klick() { xdotool mousemove $(( $1 * Z / N )) $(( $2 * Z / N )) click 1; }
 klickDialog() { xdotool mousemove --window "$(xdotool getwindowfocus)" $(( $1 * Z / N )) $(( $2 * Z / N )) click 1; }
 # Replaces the text of the field at a designed point of the focused dialog.
 feld() { klickDialog "$1" "$2"; xdotool key ctrl+a; xdotool type --delay 20 "$3"; }
+
+if [ "$MAIL" = mail ]; then
+  # The organiser's mail server, and the user's settings pointing at it.
+  mkdir -p "$DIR/eingang" "$DIR/config/Zoriroda"
+  PASS=geheim-$RANDOM
+  # The server runs until its standard input closes: a pipe from a sleeper held by this script.
+  mkfifo "$DIR/server.in"
+  /usr/bin/python3 tests/core/mail/smtp_server.py "$DIR/eingang" --user verein --password "$PASS" \
+    < "$DIR/server.in" > "$DIR/server.out" &
+  SPID=$!
+  exec 8> "$DIR/server.in"
+  for _ in $(seq 100); do grep -q '^PORT ' "$DIR/server.out" 2>/dev/null && break; sleep 0.1; done
+  PORT=$(sed -n 's/^PORT //p' "$DIR/server.out")
+  printf '[mail]\nhost=127.0.0.1\nport=%s\nsecurity=none\nuser=verein\n' "$PORT" > "$DIR/config/Zoriroda/Zoriroda.conf"
+  export XDG_CONFIG_HOME=$DIR/config
+fi
 
 (cd "$DIR" && exec ./Zoriroda) &
 APID=$!
@@ -84,3 +105,24 @@ klickDialog 538 363                            # Ende
 shot 11-meldung-gespeichert 2
 klick 52 364                                   # the entry file
 shot 12-meldedatei 2
+
+if [ "$MAIL" = mail ]; then
+  klickDialog 25 265; klickDialog 25 293; klickDialog 25 321   # the three declarations
+  shot 13-versicherungen 1
+  klickDialog 149 378                                          # OK: the transfer runs
+  shot 14-ausdruck-pruefen 4
+  sleep 20                                                     # the printout check
+  shot 15-jetzt-oder-spaeter 1
+  klickDialog 289 100                                          # now
+  shot 16-frage 1
+  xdotool key Return                                           # yes
+  for _ in $(seq 40); do xdotool search --name '^Kennwort$' >/dev/null 2>&1 && break; sleep 0.5; done
+  shot 17-kennwort 1
+  xdotool type --delay 20 "$PASS"; xdotool key Return
+  for _ in $(seq 60); do [ "$(ls "$DIR/eingang" | grep -c '\.json$')" -ge 2 ] && break; sleep 0.5; done
+  shot 18-gesendet 2
+  n=$(ls "$DIR/eingang" | grep -c '\.json$' || true)
+  echo "mails received by the local server: $n"
+  ls "$DIR/Export"
+  [ "$n" -eq 2 ] || exit 1
+fi

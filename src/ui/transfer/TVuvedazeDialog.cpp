@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QTextBlock>
+#include <QTextOption>
 
 namespace zr {
 namespace {
@@ -69,6 +70,7 @@ TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(Q
     m_memoAngaben->setFocusPolicy(Qt::NoFocus);
     m_memoAngaben->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_memoAngaben->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    m_memoAngaben->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
 
     m_gruppeDrucker = new QGroupBox(this);
     m_gruppeDrucker->setObjectName(QStringLiteral("GruppeDrucker"));
@@ -173,10 +175,6 @@ void TVuvedazeDialog::SetzeSprache() {
         return;
     }
     m_memoAngaben->setPlainText(angaben.mid(0, 6).join(QLatin1Char('\n')));
-    m_memoAngaben->selectAll();
-    QTextBlockFormat mitte;
-    mitte.setAlignment(Qt::AlignHCenter);
-    m_memoAngaben->textCursor().mergeBlockFormat(mitte);
     m_ok->setText(QStringLiteral("OK"));
     m_abbruch->setText(tr3("Abbruch", "Cancel", "Arrêter"));
     m_hilfe->setText(tr3("Hilfe", "Help", "Appui"));
@@ -223,11 +221,6 @@ void TVuvedazeDialog::FormActivate() {
             angaben[3] = zahlen.at(1);
             angaben[5] = zahlen.at(2);
             m_memoAngaben->setPlainText(angaben.join(QLatin1Char('\n')));
-            m_memoAngaben->selectAll();
-            QTextBlockFormat mitte;
-            mitte.setAlignment(Qt::AlignHCenter);
-            m_memoAngaben->textCursor().mergeBlockFormat(mitte);
-            m_memoAngaben->moveCursor(QTextCursor::Start);
         }
         ZeigeDrucker();
     }
