@@ -42,6 +42,16 @@ QFont arial(int punkte, bool fett) {
     return f;
 }
 
+// A declaration box that answers a click anywhere on it, not only on its small indicator,
+// which does not grow with the screen factor.
+class VersicherungsBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QPixmap druckerBild(QSize s) {
     QPixmap p(s);
     p.fill(Qt::transparent);
@@ -127,7 +137,7 @@ TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(Q
         m_versicherung[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     for (int i = 0; i < 3; ++i) {
-        m_check[i] = new QCheckBox(m_gruppeBemerkungen);
+        m_check[i] = new VersicherungsBox(m_gruppeBemerkungen);
         m_check[i]->setObjectName(QStringLiteral("CheckVersicherung%1").arg(i + 1));
         m_check[i]->setGeometry(8, y[i + 2], 18, 18);
         m_versicherung[i + 2]->setBuddy(m_check[i]);
@@ -193,7 +203,11 @@ void TVuvedazeDialog::SetzeSprache() {
         m_lauf.Versicherungen << nachCp1252(t);
 }
 
-void TVuvedazeDialog::Scalieren() { skaliereFormular(this); }
+void TVuvedazeDialog::Scalieren() {
+    skaliereFormular(this);
+    // The summary memo draws in its document's font, which does not follow the form by itself.
+    m_memoAngaben->setFont(font());
+}
 
 void TVuvedazeDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

@@ -113,6 +113,26 @@ private Q_SLOTS:
         QVERIFY(ok(d)->isEnabled());
     }
 
+    void unconfirmedDeclarationsBlinkInRed() {
+        TVuvedazeDialog d;
+        d.show();
+        BlinkLabel* l = versicherung(d, 3);
+        QVERIFY(!l->text().isEmpty());
+        int hell = 0, dunkel = 0;
+        for (int i = 0; i < 16; ++i) {
+            QTest::qWait(100);
+            const QImage bild = l->grab().toImage();
+            bool rot = false;
+            for (int y = 0; y < bild.height() && !rot; ++y)
+                for (int x = 0; x < bild.width() && !rot; ++x) {
+                    const QColor c = bild.pixelColor(x, y);
+                    rot = c.red() > 200 && c.green() < 80 && c.blue() < 80;
+                }
+            (rot ? hell : dunkel) += 1;
+        }
+        QVERIFY2(hell >= 3 && dunkel >= 3, qPrintable(QStringLiteral("%1 red, %2 dark").arg(hell).arg(dunkel)));
+    }
+
     void summaryShowsCountsAndFee() {
         TVuvedazeDialog d;
         d.show();
@@ -195,6 +215,12 @@ private Q_SLOTS:
         QCOMPARE(d.size(), QSize(1026, 804));
         QCOMPARE(m.size(), QSize(854, 690));
         QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("SchalterOK"))->geometry().topLeft(), QPoint(192, 24));
+        QCOMPARE(d.findChild<QPlainTextEdit*>(QStringLiteral("MemoAngaben"))->font().pointSize(), 16);
+        // The scaled box answers a click away from its indicator.
+        d.show();
+        QCheckBox* box = check(d, 1);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() - 3));
+        QVERIFY(box->isChecked());
     }
 
     void printerSetupResetsCopies() {
