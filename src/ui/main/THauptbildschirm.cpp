@@ -1,4 +1,5 @@
 #include "ui/main/THauptbildschirm.h"
+#include "core/documents/Logo.h"
 
 #include "core/entries/WkTabelle.h"
 #include "core/entries/Zeit.h"
@@ -31,17 +32,19 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cmath>
+
 namespace zr {
 namespace {
 
-// The navy bars of the logo: a Z over two rows of waves, in the designed 632 x 418 area.
-constexpr int kLogo[17][4] = {
-    {130, 100, 260, 24}, {130, 300, 260, 24},                                            // Z: top, bottom
-    {330, 124, 60, 25},  {297, 149, 60, 25},  {263, 174, 60, 25}, {230, 199, 60, 25},   // Z: the diagonal
-    {197, 224, 60, 25},  {163, 249, 60, 26},  {130, 275, 60, 25},
-    {130, 344, 50, 10},  {200, 344, 50, 10},  {270, 344, 50, 10}, {340, 344, 50, 10},   // waves
-    {165, 362, 40, 10},  {235, 362, 40, 10},  {305, 362, 40, 10}, {375, 362, 40, 10},
-};
+// The navy bars of the logo: the documents' logo figure, scaled into the designed main screen.
+constexpr int kLogoX = 129;
+constexpr int kLogoY = 175;
+constexpr double kLogoMass = 0.65;
+QRect logoBalken(const LogoRechteck& r) {
+    const auto m = [](int v) { return int(std::lround(v * kLogoMass)); };
+    return QRect(kLogoX + m(r.links), kLogoY + m(r.oben), m(r.rechts) - m(r.links), m(r.unten) - m(r.oben));
+}
 
 QString bild(const char* name) { return QStringLiteral(":/bilder/") + QLatin1String(name); }
 
@@ -95,10 +98,11 @@ THauptbildschirm::THauptbildschirm(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     resize(632, 418);
 
-    for (int i = 0; i < 17; ++i) {
+    const QList<LogoRechteck>& figur = LogoFigur();
+    for (int i = 0; i < figur.size(); ++i) {
         auto* p = new QFrame(this);
         p->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-        p->setGeometry(kLogo[i][0], kLogo[i][1], kLogo[i][2], kLogo[i][3]);
+        p->setGeometry(logoBalken(figur.at(i)));
         QPalette pp = p->palette();
         pp.setColor(QPalette::Window, QColor(0, 0, 128));
         p->setPalette(pp);
