@@ -248,9 +248,12 @@ void TVuvedazeDialog::FormActivate() {
 }
 
 void TVuvedazeDialog::CheckVersicherung1Click() {
+    // The colour goes through the palette: a style sheet would stop the scaled font reaching the label.
     const auto setze = [](BlinkLabel* l, bool bestaetigt) {
         l->setBlinkt(!bestaetigt);
-        l->setStyleSheet(bestaetigt ? QStringLiteral("color: black;") : QStringLiteral("color: red;"));
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, bestaetigt ? QColor(Qt::black) : QColor(Qt::red));
+        l->setPalette(p);
     };
     bool alle = true;
     for (int i = 0; i < 3; ++i) {

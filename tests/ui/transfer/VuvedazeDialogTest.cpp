@@ -68,10 +68,10 @@ private Q_SLOTS:
         QTest::mouseClick(check(d, 2), Qt::LeftButton);
         QVERIFY(ok(d)->isEnabled());
         QVERIFY(!versicherung(d, 1)->blinkt() && !versicherung(d, 2)->blinkt());
-        QVERIFY(versicherung(d, 1)->styleSheet().contains(QStringLiteral("black")));
+        QVERIFY(versicherung(d, 1)->palette().color(QPalette::WindowText) == QColor(Qt::black));
         QTest::mouseClick(check(d, 2), Qt::LeftButton);
         QVERIFY(!ok(d)->isEnabled());
-        QVERIFY(versicherung(d, 2)->styleSheet().contains(QStringLiteral("red")));
+        QVERIFY(versicherung(d, 2)->palette().color(QPalette::WindowText) == QColor(Qt::red));
         // Every opening starts with unticked declarations again.
         QTest::mouseClick(check(d, 2), Qt::LeftButton);
         d.hide();
@@ -218,6 +218,7 @@ private Q_SLOTS:
         QCOMPARE(d.findChild<QPlainTextEdit*>(QStringLiteral("MemoAngaben"))->font().pointSize(), 16);
         // The scaled box answers a click away from its indicator.
         d.show();
+        QCOMPARE(versicherung(d, 3)->font().pointSize(), 16);
         QCheckBox* box = check(d, 1);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() - 3));
         QVERIFY(box->isChecked());
