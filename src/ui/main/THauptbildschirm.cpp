@@ -18,6 +18,7 @@
 #include "ui/main/TAboutBoxTrans.h"
 #include "ui/main/THinweisTrans.h"
 #include "ui/main/TTitelbildschirm.h"
+#include "ui/main/Textfelder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,8 +28,6 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLocale>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -63,19 +62,6 @@ QLabel* sprachLabel(QWidget* parent, const char* name, int y) {
     l->setFont(f);
     l->hide();
     return l;
-}
-
-void setzeZeilen(QTextEdit* memo, const QStringList& zeilen) {
-    memo->clear();
-    QTextCursor cur(memo->document());
-    for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        if (i > 0)
-            cur.insertBlock();
-        QTextBlockFormat bf;
-        bf.setAlignment(Qt::AlignHCenter);
-        cur.setBlockFormat(bf);
-        cur.insertText(zeilen[i]);
-    }
 }
 
 void skaliereGekuerzt(QWidget* w) {
@@ -310,7 +296,7 @@ void THauptbildschirm::FormActivate() {
             g.VeranstSatz = f->readAt<TVeranstaltungRecord>(0);
         }
         const QByteArray zeitraum = Veranstaltungszeitraum();
-        setzeZeilen(m_anzeige, {ausCp1252(g.VeranstSatz.Titelzeile1()), ausCp1252(zeitraum),
+        setzeZentrierteZeilen(m_anzeige, {ausCp1252(g.VeranstSatz.Titelzeile1()), ausCp1252(zeitraum),
                                 ausCp1252(g.VeranstSatz.Titelzeile2())});
     } catch (const IoFehler& e) {
         // Nothing more can be offered; the exit button stays so that the program can be ended.

@@ -5,6 +5,7 @@
 #include "core/main/Texte.h"
 #include "ui/main/Skalierung.h"
 #include "ui/main/Symbole.h"
+#include "ui/main/Textfelder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,8 +13,6 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextEdit>
 
 namespace zr {
@@ -158,7 +157,6 @@ void THinweisTrans::Vorbereiten(const QString& text, quint8 anzahl, quint8 vorga
     const QString t = text.left(255);
     m_text = t;
     // 1-2: the lines, split at every line feed.
-    m_textfeld->clear();
     m_textfeld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QStringList zeilen = t.split(QLatin1Char('\n'));
     // 3: vertical centring by empty lines on top.
@@ -167,15 +165,7 @@ void THinweisTrans::Vorbereiten(const QString& text, quint8 anzahl, quint8 vorga
     for (int i = 0; i < leer; ++i)
         zeilen.prepend(QString());
     m_zeilen = zeilen;
-    QTextCursor cur(m_textfeld->document());
-    for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        if (i > 0)
-            cur.insertBlock();
-        QTextBlockFormat bf;
-        bf.setAlignment(Qt::AlignHCenter);
-        cur.setBlockFormat(bf);
-        cur.insertText(zeilen[i]);
-    }
+    setzeZentrierteZeilen(m_textfeld, zeilen);
     m_textfeld->verticalScrollBar()->setValue(0);
     // 4: the scroll bar only from 8 lines on.
     if (zeilen.size() < 8)

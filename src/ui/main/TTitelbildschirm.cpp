@@ -1,14 +1,13 @@
 #include "ui/main/TTitelbildschirm.h"
 
 #include "ui/main/BildSchalter.h"
+#include "ui/main/Textfelder.h"
 #include "ui/main/Version.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextEdit>
 
 namespace zr {
@@ -83,17 +82,7 @@ void TTitelbildschirm::FormCreate() {
 }
 
 void TTitelbildschirm::setzeTitelzeile(const QString& zeile) {
-    m_memo1->clear();
-    QTextCursor cur(m_memo1->document());
-    const QString zeilen[2] = {zeile, QStringLiteral("für Windows")};
-    for (int i = 0; i < 2; ++i) {
-        if (i > 0)
-            cur.insertBlock();
-        QTextBlockFormat bf;
-        bf.setAlignment(Qt::AlignHCenter);
-        cur.setBlockFormat(bf);
-        cur.insertText(zeilen[i]);
-    }
+    setzeZentrierteZeilen(m_memo1, {zeile, QStringLiteral("für Windows")});
 }
 
 QStringList TTitelbildschirm::titelzeilen() const { return m_memo1->toPlainText().split(QLatin1Char('\n')); }
