@@ -9,6 +9,7 @@
 #include "core/main/Win1252.h"
 #include "core/officials/KariRecord.h"
 #include "core/transfer/LaufDaten.h"
+#include "support/Datensaetze.h"
 #include "support/TestSupport.h"
 
 #include <QList>
@@ -16,30 +17,10 @@
 
 namespace zr::test {
 
-template <class R>
-void schreibeSaetze(RecordFile& f, const QList<R>& saetze) {
-    f.create(R::Groesse);
-    for (const R& r : saetze)
-        f.write(r);
-    f.close();
-}
-
 inline TVereinRecord verein(const char* name, const char* partner, const char* strasse, const char* plz,
                             const char* ort, const char* land, const char* tel, const char* fax, const char* mail,
                             const char* verband = "", const char* id = "") {
-    TVereinRecord r;
-    r.setVereinsname(cp(name));
-    r.setPartner(cp(partner));
-    r.setStrasse(cp(strasse));
-    r.setPLZ(cp(plz));
-    r.setOrt(cp(ort));
-    r.setLand(cp(land));
-    r.setTelefon(cp(tel));
-    r.setFax(cp(fax));
-    r.seteMail(cp(mail));
-    r.setVerband(cp(verband));
-    r.setID(cp(id));
-    return r;
+    return verein(Adresse{name, partner, strasse, plz, ort, land, tel, fax, mail, verband, id});
 }
 
 inline TEinzelmeldungRecord schwimmer(qint16 nummer, const char* name, const char* vorname, const char* jahrgang,
@@ -67,15 +48,6 @@ inline TStaffelmeldungRecord staffel(qint16 nummer, quint8 nr, const char* klass
         r.setWkIndex(i, wk.at(i));
         r.setMeldezeit(i, cp(zeit));
     }
-    return r;
-}
-
-inline TKampfrichterRecord kampfrichter(const char* name, quint8 gruppe, const QList<int>& abschnitte) {
-    TKampfrichterRecord r;
-    r.setName(cp(name));
-    r.setGruppe(gruppe);
-    for (int a : abschnitte)
-        r.setEinsatz(a, true);
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include "core/main/Win1252.h"
 #include "core/officials/KariRecord.h"
 #include "core/transfer/LaufDaten.h"
+#include "support/Datensaetze.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -17,43 +18,9 @@
 
 namespace zr::test::rtfdaten {
 
-template <class R>
-void schreibe(RecordFile& f, const QList<R>& saetze) {
-    f.create(R::Groesse);
-    for (const R& r : saetze)
-        f.write(r);
-    f.close();
-}
-
-struct Adresse {
-    const char* name = "";
-    const char* partner = "";
-    const char* strasse = "";
-    const char* plz = "";
-    const char* ort = "";
-    const char* land = "";
-    const char* tel = "";
-    const char* fax = "";
-    const char* mail = "";
-    const char* verband = "";
-    const char* id = "";
-};
-
-inline TVereinRecord verein(const Adresse& a) {
-    TVereinRecord r;
-    r.setVereinsname(cp(a.name));
-    r.setPartner(cp(a.partner));
-    r.setStrasse(cp(a.strasse));
-    r.setPLZ(cp(a.plz));
-    r.setOrt(cp(a.ort));
-    r.setLand(cp(a.land));
-    r.setTelefon(cp(a.tel));
-    r.setFax(cp(a.fax));
-    r.seteMail(cp(a.mail));
-    r.setVerband(cp(a.verband));
-    r.setID(cp(a.id));
-    return r;
-}
+using test::Adresse;
+using test::kampfrichter;
+using test::verein;
 
 inline const Adresse& ausrichter() {
     static const Adresse a{"SG Ausrichter Musterstadt", "Meldestelle Erika Muster", "Am Bad 1", "12345",
@@ -95,15 +62,6 @@ inline TStaffelmeldungRecord staffel(qint16 nummer, quint8 nr, const char* klass
     return r;
 }
 
-inline TKampfrichterRecord kampfrichter(const char* name, quint8 gruppe, const QList<int>& abschnitte) {
-    TKampfrichterRecord r;
-    r.setName(cp(name));
-    r.setGruppe(gruppe);
-    for (int a : abschnitte)
-        r.setEinsatz(a, true);
-    return r;
-}
-
 // `n` starts in the events 1, 2, ... with the same time.
 inline QList<Start> starts(int n, const char* zeit = " 1:05,30") {
     QList<Start> s;
@@ -133,7 +91,7 @@ public:
     QString export_() const { return m_dir->path() + QStringLiteral("/Export"); }
 
     void setzeVereine(const Adresse& an, const Adresse& von) {
-        schreibe<TVereinRecord>(G().VereinDatei, {verein(an), verein(von)});
+        schreibeSaetze<TVereinRecord>(G().VereinDatei, {verein(an), verein(von)});
     }
     // As the transfer leaves it: record 0 also in the shared buffer.
     void setzeVeranstaltung(const char* titel1, const char* titel2, bool mitStunden = false) {
@@ -141,7 +99,7 @@ public:
         v.setTitelzeile1(cp(titel1));
         v.setTitelzeile2(cp(titel2));
         v.setZeitenMitStunden(mitStunden);
-        schreibe<TVeranstaltungRecord>(G().VeranstDatei, {v});
+        schreibeSaetze<TVeranstaltungRecord>(G().VeranstDatei, {v});
         G().VeranstSatz = v;
     }
     // Events with the given numbers as stored and dates.
@@ -154,19 +112,19 @@ public:
             r.setWkGeschlecht('X');
             w.append(r);
         }
-        schreibe(G().WkTitelDatei, w);
+        schreibeSaetze(G().WkTitelDatei, w);
     }
     void setzeKampfrichter(QList<TKampfrichterRecord> k) {
         k.prepend(TKampfrichterRecord{});
-        schreibe(G().KariDatei, k);
+        schreibeSaetze(G().KariDatei, k);
     }
     void setzeSchwimmer(QList<TEinzelmeldungRecord> s) {
         s.prepend(platzhalterEinzel());
-        schreibe(G().EinzelDatei, s);
+        schreibeSaetze(G().EinzelDatei, s);
     }
     void setzeStaffeln(QList<TStaffelmeldungRecord> s) {
         s.prepend(platzhalterStaffel());
-        schreibe(G().StaffelDatei, s);
+        schreibeSaetze(G().StaffelDatei, s);
     }
 
 private:

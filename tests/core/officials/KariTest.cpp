@@ -5,6 +5,7 @@
 #include "core/main/Pfade.h"
 #include "core/main/Win1252.h"
 #include "core/officials/Kari.h"
+#include "support/Datensaetze.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -17,22 +18,10 @@ namespace {
 using test::readAll;
 using test::writeAll;
 
-QByteArray platzhalter() {
-    TKampfrichterRecord r;
-    r.setName(QByteArray(30, ' '));
-    return QByteArray(r.data(), TKampfrichterRecord::Groesse);
-}
+constexpr auto& kari = test::kampfrichter;
+constexpr auto& bytes = test::satzBytes<TKampfrichterRecord>;
 
-TKampfrichterRecord kari(const char* name, quint8 gruppe, std::initializer_list<int> abschnitte) {
-    TKampfrichterRecord r;
-    r.setName(cp(name));
-    r.setGruppe(gruppe);
-    for (int a : abschnitte)
-        r.setEinsatz(a, true);
-    return r;
-}
-
-QByteArray bytes(const TKampfrichterRecord& r) { return QByteArray(r.data(), TKampfrichterRecord::Groesse); }
+QByteArray platzhalter() { return bytes(test::kampfrichterPlatzhalter()); }
 
 class KariDateiTest : public ::testing::Test {
 protected:

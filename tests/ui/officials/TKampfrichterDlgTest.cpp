@@ -1,9 +1,9 @@
 // The officials dialog driven as a user drives it, on real files.
+#include "support/Datensaetze.h"
 #include "support/TestSupport.h"
 #include "core/entries/WkTitelRecord.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
-#include "core/main/Win1252.h"
 #include "core/officials/Kari.h"
 #include "ui/officials/TKampfrichterDlg.h"
 #include "ui/officials/TTabListBox.h"
@@ -54,19 +54,11 @@ struct Antworten {
     }
 };
 
-QByteArray platzhalter() {
-    TKampfrichterRecord r;
-    r.setName(QByteArray(30, ' '));
-    return QByteArray(r.data(), TKampfrichterRecord::Groesse);
-}
+QByteArray platzhalter() { return test::satzBytes(test::kampfrichterPlatzhalter()); }
 
-QByteArray kari(const char* name, quint8 gruppe, std::initializer_list<int> abschnitte) {
-    TKampfrichterRecord r;
-    r.setName(cp(name));
-    r.setGruppe(gruppe);
-    for (int a : abschnitte)
-        r.setEinsatz(a, true);
-    return QByteArray(r.data(), TKampfrichterRecord::Groesse);
+// An official as the bytes of its record.
+QByteArray kari(const char* name, quint8 gruppe, const QList<int>& abschnitte) {
+    return test::satzBytes(test::kampfrichter(name, gruppe, abschnitte));
 }
 
 TKampfrichterRecord satz(const QByteArray& datei, int i) {
