@@ -2,6 +2,7 @@
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
 #include "support/TestSupport.h"
+#include "ui/mail/OhneSchluesselbund.h"
 #include "ui/mail/TMailEinstellungen.h"
 
 #include <QCheckBox>
@@ -45,7 +46,7 @@ class MailEinstellungenTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         // No keychain reachable: saving must warn and go on, never hang.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zoriroda-test-bus");
+        test::ohneSchluesselbund();
     }
     void init() {
         dir = test::tempDir();

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "core/mail/SmtpServer.h"  // tests/core/mail
 #include "ui/mail/BlinkLabel.h"
+#include "ui/mail/OhneSchluesselbund.h"
 #include "ui/mail/TVersandadresse.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ class VersandadresseTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         // No keychain here: the password must then be asked for, never hang the dialog.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zoriroda-test-bus");
+        test::ohneSchluesselbund();
     }
     void init() {
         dir = test::tempDir();
