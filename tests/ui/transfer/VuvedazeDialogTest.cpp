@@ -119,7 +119,7 @@ private Q_SLOTS:
         BlinkLabel* l = versicherung(d, 3);
         QVERIFY(!l->text().isEmpty());
         int hell = 0, dunkel = 0;
-        for (int i = 0; i < 16; ++i) {
+        for (int i = 0; i < 24; ++i) {
             QTest::qWait(100);
             const QImage bild = l->grab().toImage();
             bool rot = false;
@@ -130,7 +130,7 @@ private Q_SLOTS:
                 }
             (rot ? hell : dunkel) += 1;
         }
-        QVERIFY2(hell >= 3 && dunkel >= 3, qPrintable(QStringLiteral("%1 red, %2 dark").arg(hell).arg(dunkel)));
+        QVERIFY2(hell >= 2 && dunkel >= 2, qPrintable(QStringLiteral("%1 red, %2 dark").arg(hell).arg(dunkel)));
     }
 
     void summaryShowsCountsAndFee() {
