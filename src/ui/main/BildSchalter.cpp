@@ -82,10 +82,13 @@ void BildSchalter::paintEvent(QPaintEvent*) {
 
 bool BildSchalter::eventFilter(QObject* o, QEvent* e) {
     if (o == m_bild && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)) {
-        if (e->type() == QEvent::MouseButtonPress)
+        if (e->type() == QEvent::MouseButtonPress) {
             Q_EMIT mausRunter();
-        else
+        } else {
             Q_EMIT mausHoch();
+            if (m_bild->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
+                Q_EMIT geklickt();
+        }
         return true;
     }
     return QFrame::eventFilter(o, e);
@@ -101,6 +104,8 @@ void BildSchalter::mouseReleaseEvent(QMouseEvent* e) {
     if (m_nurBild)
         return QFrame::mouseReleaseEvent(e);
     Q_EMIT mausHoch();
+    if (rect().contains(e->position().toPoint()))
+        Q_EMIT geklickt();
 }
 
 } // namespace zr

@@ -41,6 +41,8 @@ public:
 Q_SIGNALS:
     void mausRunter();
     void mausHoch();
+    // A click: the release lies on the part that took the press (the flags choose on it only).
+    void geklickt();
 
 protected:
     void paintEvent(QPaintEvent*) override;

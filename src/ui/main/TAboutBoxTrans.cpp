@@ -116,7 +116,7 @@ TAboutBoxTrans::TAboutBoxTrans(QWidget* parent) : QDialog(parent) {
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, QColor(0, 0, 192));
         l->setPalette(pal);
-        // Underlined by the font itself, so that the label still follows the form's font size.
+        // An underlined font of its own: scaled like every control with its own font (MulDiv).
         QFont uf = font();
         uf.setUnderline(true);
         l->setFont(uf);

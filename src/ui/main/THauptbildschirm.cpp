@@ -133,10 +133,11 @@ THauptbildschirm::THauptbildschirm(QWidget* parent) : QWidget(parent) {
     m_labelEnglisch = sprachLabel(this, "LabelEnglisch", 144);
     m_labelFranzoesisch = sprachLabel(this, "LabelFranzoesisch", 200);
 
-    // A flag reacts to a click on its panel or picture; the pressed flag stays lowered.
-    connect(m_panelDeutsch, &BildSchalter::mausHoch, this, &THauptbildschirm::DeutschClick);
-    connect(m_panelEnglisch, &BildSchalter::mausHoch, this, &THauptbildschirm::EnglischClick);
-    connect(m_panelFranzoesisch, &BildSchalter::mausHoch, this, &THauptbildschirm::FranzoesischClick);
+    // A flag reacts to a click on its panel or picture (released on it, so that moving away
+    // cancels); the pressed flag stays lowered.
+    connect(m_panelDeutsch, &BildSchalter::geklickt, this, &THauptbildschirm::DeutschClick);
+    connect(m_panelEnglisch, &BildSchalter::geklickt, this, &THauptbildschirm::EnglischClick);
+    connect(m_panelFranzoesisch, &BildSchalter::geklickt, this, &THauptbildschirm::FranzoesischClick);
     const struct {
         BildSchalter* b;
         void (THauptbildschirm::*runter)();

@@ -366,6 +366,42 @@ private Q_SLOTS:
         QCOMPARE(p.w(u"AnzeigeVeranstaltung"_s)->font().pointSize(), promptSchrift);
     }
 
+    // A flag is chosen by a click on its panel or picture; moving off it before releasing cancels.
+    void flaggenklick_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("aufBild"); // pressed on the picture, else on the panel's border
+        QTest::addColumn<QPoint>("loslassen"); // relative to the part pressed
+        QTest::addColumn<char>("sprache");
+        QTest::newRow("German picture") << u"PanelDeutsch"_s << true << QPoint(30, 17) << 'D';
+        QTest::newRow("English panel border") << u"PanelEnglisch"_s << false << QPoint(2, 2) << 'E';
+        QTest::newRow("French picture, released on the panel border") << u"PanelFranzoesisch"_s << true
+                                                                      << QPoint(-3, -3) << char(0);
+        QTest::newRow("German picture, released far away") << u"PanelDeutsch"_s << true << QPoint(300, 200)
+                                                            << char(0);
+        QTest::newRow("English panel, released beside it") << u"PanelEnglisch"_s << false << QPoint(-5, 20)
+                                                           << char(0);
+    }
+    void flaggenklick() {
+        QFETCH(QString, panel);
+        QFETCH(bool, aufBild);
+        QFETCH(QPoint, loslassen);
+        QFETCH(char, sprache);
+        auto tmp = test::tempDir();
+        fuelle(tmp->path());
+        test::UhrEinsatz uhr;
+        Programm p(tmp->path());
+        p.haupt.FormActivate();
+        auto* flagge = p.haupt.findChild<BildSchalter*>(panel);
+        QVERIFY(flagge);
+        QWidget* ziel = aufBild ? static_cast<QWidget*>(flagge->bild()) : flagge;
+        QTest::mousePress(ziel, Qt::LeftButton, {}, aufBild ? QPoint(30, 17) : QPoint(2, 2));
+        QTest::mouseRelease(ziel, Qt::LeftButton, {}, loslassen);
+        QCOMPARE(G().Sprache, sprache);
+        QCOMPARE(flagge->gesenkt(), sprache != 0);
+        QCOMPARE(p.sichtbar(u"LabelDeutsch"_s), sprache == 0); // the prompts go with the choice
+        QCOMPARE(p.sichtbar(u"PanelVerein"_s), sprache != 0);
+    }
+
     void titelUndInfo() {
         QCOMPARE(Versionstext(), QStringLiteral("4.1.00"));
         QCOMPARE(Versionstext(), QStringLiteral(ZR_VERSION_TEXT));
