@@ -1,4 +1,5 @@
 #include "ui/club/TSchwimmverband.h"
+#include "ui/main/Schrift.h"
 
 #include "core/club/Verein.h"
 #include "core/main/Texte.h"
@@ -18,10 +19,7 @@ TSchwimmverband::TSchwimmverband(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Schwimmverband"));
     setModal(true);
     setWindowTitle(QStringLiteral("Schwimmverband"));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    f.setBold(true);
-    setFont(f);
+    setFont(arial(8));
     resize(298, 173);
 
     Panel1 = new QFrame(this);

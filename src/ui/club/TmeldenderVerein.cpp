@@ -1,4 +1,5 @@
 #include "ui/club/TmeldenderVerein.h"
+#include "ui/main/Schrift.h"
 
 #include "core/club/Verband.h"
 #include "core/main/Global.h"
@@ -84,10 +85,7 @@ QLineEdit* TmeldenderVerein::neuesFeld(const char* name, int oben) {
 void TmeldenderVerein::baueFormular() {
     setModal(true);
     setWindowTitle(QStringLiteral("meldender Verein"));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    f.setBold(true);
-    setFont(f);
+    setFont(arial(8));
     resize(369, 393);
 
     LabelVerein = neuesLabel("LabelVerein", 12);

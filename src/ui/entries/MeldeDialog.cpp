@@ -1,5 +1,6 @@
 // Construction, designed layout, texts and scaling of the entry dialog.
 #include "ui/entries/MeldeDialog.h"
+#include "ui/main/Schrift.h"
 
 #include "core/entries/Zeit.h"
 #include "core/main/Global.h"
@@ -98,10 +99,7 @@ QLabel* TMeldeDialog::neuesLabel(QWidget* parent, const char* name, const QRect&
 void TMeldeDialog::baueFormular() {
     setModal(true);
     setWindowTitle(tr3("Meldungen", "Entries", "Inscriptions", "Meldungen"));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    f.setBold(true);
-    setFont(f);
+    setFont(arial(8));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);

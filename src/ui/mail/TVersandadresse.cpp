@@ -9,6 +9,7 @@
 #include "ui/mail/BlinkLabel.h"
 #include "ui/mail/TMailEinstellungen.h"
 #include "ui/main/Fehlermeldung.h"
+#include "ui/main/Schrift.h"
 #include "ui/main/Skalierung.h"
 
 #include <QApplication>
@@ -32,12 +33,6 @@ Sitzungskennwort& sitzung() {
     return k;
 }
 
-QFont schrift(int punkte, bool fett = true) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(punkte);
-    f.setBold(fett);
-    return f;
-}
 } // namespace
 
 void TVersandadresse::setzeSitzungsKennwort(const MailEinstellungen& e, const QString& k) {
@@ -48,7 +43,7 @@ void TVersandadresse::vergissSitzungsKennwort() { sitzung() = {}; }
 TVersandadresse::TVersandadresse(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TVersandadresse"));
     setModal(true);
-    setFont(schrift(8));
+    setFont(arial(8));
     setFixedSize(427, 345);
 
     m_label2 = new QLabel(this);
@@ -56,7 +51,7 @@ TVersandadresse::TVersandadresse(QWidget* parent) : QDialog(parent) {
     m_label2->setGeometry(8, 8, 411, 56);
     m_label2->setAlignment(Qt::AlignCenter);
     m_label2->setWordWrap(true);
-    m_label2->setFont(schrift(12));
+    m_label2->setFont(arial(12));
     m_label2->setAutoFillBackground(true);
     m_label2->setStyleSheet(QStringLiteral("QLabel { background: red; color: yellow; }"));
 
@@ -64,7 +59,7 @@ TVersandadresse::TVersandadresse(QWidget* parent) : QDialog(parent) {
     m_warten1->setObjectName(QStringLiteral("Warten1"));
     m_warten1->setGeometry(8, 96, 411, 40);
     m_warten1->setAlignment(Qt::AlignCenter);
-    m_warten1->setFont(schrift(18));
+    m_warten1->setFont(arial(18));
     m_warten1->hide();
 
     m_panel1 = new QFrame(this);
@@ -80,7 +75,7 @@ TVersandadresse::TVersandadresse(QWidget* parent) : QDialog(parent) {
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setGeometry(8, 8, 226, 84);
     m_label1->setWordWrap(true);
-    m_label1->setFont(schrift(12));
+    m_label1->setFont(arial(12));
     m_jetzt = new QPushButton(m_panel1);
     m_jetzt->setObjectName(QStringLiteral("eMailJetzt"));
     m_jetzt->setGeometry(242, 10, 78, 36);
@@ -102,7 +97,7 @@ TVersandadresse::TVersandadresse(QWidget* parent) : QDialog(parent) {
     m_status->setGeometry(8, 180, 411, 118);
     m_status->setReadOnly(true);
     m_status->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_status->setFont(schrift(8, false));
+    m_status->setFont(arial(8, false));
     m_status->hide();
 
     m_ende = new QPushButton(this);

@@ -1,4 +1,5 @@
 #include "ui/main/TAboutBoxTrans.h"
+#include "ui/main/Schrift.h"
 
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
@@ -60,10 +61,7 @@ QUrl TAboutBoxTrans::mailAdresse() {
 TAboutBoxTrans::TAboutBoxTrans(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBoxTrans"));
     setWindowTitle(QStringLiteral("Info"));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    f.setBold(true);
-    setFont(f);
+    setFont(arial(8));
     resize(321, 339);
 
     m_pageControl1 = new QTabWidget(this);

@@ -1,4 +1,5 @@
 #include "ui/main/THauptbildschirm.h"
+#include "ui/main/Schrift.h"
 #include "core/documents/Logo.h"
 
 #include "core/entries/WkTabelle.h"
@@ -56,10 +57,7 @@ QLabel* sprachLabel(QWidget* parent, const char* name, int y) {
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
     l->setPalette(pal);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(10);
-    f.setBold(true);
-    l->setFont(f);
+    l->setFont(arial(10));
     l->hide();
     return l;
 }
@@ -74,10 +72,7 @@ void skaliereGekuerzt(QWidget* w) {
 THauptbildschirm::THauptbildschirm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Hauptbildschirm"));
     setWindowTitle(QStringLiteral("KWB-Zoriroda"));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    f.setBold(true);
-    setFont(f);
+    setFont(arial(8));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 255));
     setPalette(pal);

@@ -1,4 +1,5 @@
 #include "ui/main/THinweisTrans.h"
+#include "ui/main/Schrift.h"
 
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
@@ -73,10 +74,7 @@ THinweisTrans::THinweisTrans(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("HinweisTrans"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Dialog"));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    f.setBold(true);
-    setFont(f);
+    setFont(arial(8));
     resize(404, 200);
 
     m_panel1 = new QFrame(this);

@@ -1,4 +1,5 @@
 #include "ui/main/TTitelbildschirm.h"
+#include "ui/main/Schrift.h"
 
 #include "ui/main/BildSchalter.h"
 #include "ui/main/Textfelder.h"
@@ -19,10 +20,7 @@ TTitelbildschirm::TTitelbildschirm(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     // Disabled: it takes neither the focus nor any input and cannot be clicked away.
     setEnabled(false);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    f.setBold(true);
-    setFont(f);
+    setFont(arial(8));
     resize(424, 245);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());

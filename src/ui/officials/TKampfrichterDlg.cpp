@@ -1,4 +1,5 @@
 #include "ui/officials/TKampfrichterDlg.h"
+#include "ui/main/Schrift.h"
 #include "core/entries/Sortierung.h"
 
 #include "core/main/Global.h"
@@ -36,10 +37,7 @@ TKampfrichterDlg::~TKampfrichterDlg() = default;
 void TKampfrichterDlg::baueFormular() {
     setModal(true);
     setWindowTitle(QStringLiteral(" Kampfrichter "));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    f.setBold(true);
-    setFont(f);
+    setFont(arial(8));
     resize(566, 295);
 
     GruppeKampfrichter = new QGroupBox(this);

@@ -13,6 +13,7 @@
 #include "ui/mail/BlinkLabel.h"
 #include "ui/mail/TVersandadresse.h"
 #include "ui/main/Fehlermeldung.h"
+#include "ui/main/Schrift.h"
 #include "ui/main/Skalierung.h"
 
 #include <QApplication>
@@ -35,13 +36,6 @@
 
 namespace zr {
 namespace {
-QFont arial(int punkte, bool fett) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(punkte);
-    f.setBold(fett);
-    return f;
-}
-
 // A declaration box that answers a click anywhere on it, not only on its small indicator,
 // which does not grow with the screen factor.
 class VersicherungsBox : public QCheckBox {
