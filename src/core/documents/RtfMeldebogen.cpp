@@ -16,13 +16,6 @@ constexpr auto L = Ausrichtung::Links;
 constexpr auto R = Ausrichtung::Rechts;
 constexpr auto M = Ausrichtung::Mitte;
 
-// Cell borders: top, left, bottom, right, and the shading all cells carry.
-const QByteArray oben = R"(\clbrdrt\brdrs\brdrw32\brdrcf4)";
-const QByteArray links = R"(\clbrdrl\brdrs\brdrw32\brdrcf4)";
-const QByteArray unten = R"(\clbrdrb\brdrs\brdrw32\brdrcf4)";
-const QByteArray rechts = R"(\clbrdrr\brdrs\brdrw32\brdrcf4)";
-const QByteArray schatten = R"(\clcfpat4\clshdng1000\clcbpat3)";
-QByteArray bis(int x) { return "\\cellx" + QByteArray::number(x); }
 
 Zelle Label3(const QByteArray& x1, const QByteArray& x2, const QByteArray& x3, int a) {
     return {{L, 18, 81, 0, B(x1)}, {L, 16, 0, 0, P16(x2)}, {L, 18, 0, a, C16(x3)}};

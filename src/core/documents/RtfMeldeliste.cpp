@@ -36,12 +36,6 @@ constexpr int Zeile = 45;
 constexpr int Ueberschrift = 90;
 constexpr int Seitenende = 3215;
 
-const QByteArray oben = R"(\clbrdrt\brdrs\brdrw32\brdrcf4)";
-const QByteArray links = R"(\clbrdrl\brdrs\brdrw32\brdrcf4)";
-const QByteArray unten = R"(\clbrdrb\brdrs\brdrw32\brdrcf4)";
-const QByteArray rechts = R"(\clbrdrr\brdrs\brdrw32\brdrcf4)";
-const QByteArray schatten = R"(\clcfpat4\clshdng1000\clcbpat3)";
-QByteArray bis(int x) { return "\\cellx" + QByteArray::number(x); }
 
 // One swimmer or relay team as it is listed.
 struct Block {

@@ -15,6 +15,15 @@ QByteArray feld(const QByteArray& text);
 // Two decimals with a point, right-aligned in ten places (wider when needed), + " Euro".
 QByteArray betrag(double euro);
 
+// Cell borders: top, left, bottom, right, and the shading all cells carry.
+inline const QByteArray oben = R"(\clbrdrt\brdrs\brdrw32\brdrcf4)";
+inline const QByteArray links = R"(\clbrdrl\brdrs\brdrw32\brdrcf4)";
+inline const QByteArray unten = R"(\clbrdrb\brdrs\brdrw32\brdrcf4)";
+inline const QByteArray rechts = R"(\clbrdrr\brdrs\brdrw32\brdrcf4)";
+inline const QByteArray schatten = R"(\clcfpat4\clshdng1000\clcbpat3)";
+// The right edge of a cell in twips.
+inline QByteArray bis(int x) { return "\\cellx" + QByteArray::number(x); }
+
 enum class Ausrichtung { Links, Rechts, Mitte };
 
 // The two documents differ in a few trailing blanks.
