@@ -7,7 +7,7 @@ BUILD=${ZR_BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_TESTS=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
-export ZR_FIXTURES="${ZR_FIXTURES:-$(cd .. && pwd)/shared/fixtures}"
+export ZR_FIXTURES="${ZR_FIXTURES:-$(pwd)/tests/data/foreign}"
 status=0
 for b in $(find "$BUILD/bench" -type f -executable -not -path '*/CMakeFiles/*' | sort); do
   echo "== $(basename "$b")"

@@ -6,7 +6,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       qtkeychain-qt6-dev libzip-dev libcurl4-openssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-liberation python3-aiosmtpd openssl poppler-utils unrtf unzip zip
-      libwmf-bin
+      libwmf-bin fonts-urw-base35
       xvfb xauth imagemagick x11-utils
       xdotool)
 missing=()

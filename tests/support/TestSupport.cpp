@@ -12,7 +12,7 @@ QString fixturesDir() {
     const QByteArray env = qgetenv("ZR_FIXTURES");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    return QStringLiteral(ZR_TEST_SOURCE_DIR "/../shared/fixtures");
+    return QStringLiteral(ZR_TEST_SOURCE_DIR "/tests/data/foreign");
 }
 
 QString sourceDir() { return QStringLiteral(ZR_TEST_SOURCE_DIR); }
