@@ -104,8 +104,12 @@ THinweisTrans::THinweisTrans(QWidget* parent) : QDialog(parent) {
     m_textfeld->setFocusPolicy(Qt::NoFocus);
     m_textfeld->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_textfeld->setLineWrapMode(QTextEdit::WidgetWidth);
+    // The parent's colour through the palette: a style sheet would keep the text at the designed
+    // font size when the dialog's font grows with the screen.
     m_textfeld->viewport()->setAutoFillBackground(false);
-    m_textfeld->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    QPalette tp = m_textfeld->palette();
+    tp.setColor(QPalette::Base, Qt::transparent);
+    m_textfeld->setPalette(tp);
 
     m_gruppe3 = new QFrame(this);
     m_gruppe3->setObjectName(QStringLiteral("Gruppe3"));

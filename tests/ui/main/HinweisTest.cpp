@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTimer>
 #include <QLineEdit>
@@ -441,6 +442,37 @@ private Q_SLOTS:
         QCOMPARE(dlg.findChild<QTextEdit*>(QStringLiteral("Textfeld"))->height(), memoHoehe);
         QCOMPARE(dlg.schalter(1)->geometry(), schalter1);
         QCOMPARE(dlg.windowFlags(), vorher); // designed without border icons, left so
+    }
+
+    // The message text takes the dialog's font, Trunc(8 x factor), as the buttons do.
+    void textSchriftWaechstMit_data() {
+        QTest::addColumn<QSize>("bildschirm");
+        QTest::addColumn<int>("punkte");
+        QTest::newRow("640x480") << QSize(640, 480) << 8;
+        QTest::newRow("1280x1024") << QSize(1280, 1024) << 16;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 18;
+    }
+    void textSchriftWaechstMit() {
+        QFETCH(QSize, bildschirm);
+        QFETCH(int, punkte);
+        setzeBildschirmgroesse(bildschirm);
+        zr::bestimmeSkalierung(bildschirm);
+        THinweisTrans dlg;
+        dlg.Scalieren();
+        setzeSchriftgroesse(&dlg, int(qint64(8) * G().ScalierZaehler / G().ScalierNenner));
+        dlg.Vorbereiten(u"Soll dieser Name mit allen Meldungen gelöscht werden ?"_s, 2, 2, 4, 5, 0, 'C');
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto* memo = dlg.findChild<QTextEdit*>(QStringLiteral("Textfeld"));
+        QCOMPARE(dlg.schalter(1)->font().pointSize(), punkte);
+        QCOMPARE(memo->font().pointSize(), punkte);
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                QCOMPARE(it.fragment().charFormat().font().pointSize(), punkte);
+        // The line is drawn that large: its height in the document follows the font.
+        const QFontMetrics fm(memo->font());
+        const QTextBlock letzte = memo->document()->lastBlock();
+        QVERIFY(memo->document()->documentLayout()->blockBoundingRect(letzte).height() >= fm.height());
     }
 
     void hilfedateien_data() {
