@@ -324,7 +324,8 @@ void TMeldeDialog::SchalterLoeschenClick() {
     if (!SchalterLoeschen->isVisible())
         return;
     QApplication::beep();
-    if (ZeigeHinweis(TextLoeschen, 2, 1, KnopfYes, KnopfNo, 0, 'C') != ErgebnisYes)
+    // No is the default: Escape opens this question, and a second key must not delete.
+    if (ZeigeHinweis(TextLoeschen, 2, 2, KnopfYes, KnopfNo, 0, 'C') != ErgebnisYes)
         return;
     const bool ok = sicher([this] {
         if (Einzelmodus)

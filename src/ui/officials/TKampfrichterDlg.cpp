@@ -317,7 +317,8 @@ bool TKampfrichterDlg::AngabenSpeichern() {
 }
 
 void TKampfrichterDlg::SchalterLoeschenClick() {
-    if (Satznummer > 0 && ZeigeHinweis(TextLoeschen, 2, 1, KnopfYes, KnopfNo, 0, 'C') == ErgebnisYes)
+    // No is the default, so that an Enter too many keeps the official.
+    if (Satznummer > 0 && ZeigeHinweis(TextLoeschen, 2, 2, KnopfYes, KnopfNo, 0, 'C') == ErgebnisYes)
         mitFehlermeldung([this] { LoescheKampfrichter(Satznummer); });
     mitFehlermeldung([this] { SetzeComboKampfrichter(); });
     waehleSatz(0);

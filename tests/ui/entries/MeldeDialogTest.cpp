@@ -836,6 +836,7 @@ void MeldeDialogTest::escapeLoescht_data() {
     QTest::addColumn<int>("antwort");
     QTest::newRow("Yes deletes") << int(ErgebnisYes);
     QTest::newRow("No keeps") << int(ErgebnisNo);
+    QTest::newRow("Enter on the question keeps") << 0; // the default button
 }
 
 void MeldeDialogTest::escapeLoescht() {
@@ -850,11 +851,12 @@ void MeldeDialogTest::escapeLoescht() {
     QVERIFY(d->isVisible());
 
     d.waehleName(QStringLiteral(" Muster, Anna"));
-    a.naechste.push_back(antwort);
+    if (antwort != 0)
+        a.naechste.push_back(antwort);
     QTest::keyClick(d->Familienname, Qt::Key_Escape);
     QCOMPARE(a.texte(), QStringList{QStringLiteral("Soll dieser Name mit allen Meldungen gelöscht werden ?")});
     const Meldung& m = a.gezeigt.front();
-    QCOMPARE(QList<int>({m.anzahl, m.vorgabe, m.art1, m.art2, m.typ}), QList<int>({2, 1, KnopfYes, KnopfNo, 'C'}));
+    QCOMPARE(QList<int>({m.anzahl, m.vorgabe, m.art1, m.art2, m.typ}), QList<int>({2, 2, KnopfYes, KnopfNo, 'C'}));
     const auto saetze = lies<TEinzelmeldungRecord>(G().EinzelDatei);
     QCOMPARE(saetze.size(), 3);
     if (antwort == ErgebnisYes) {

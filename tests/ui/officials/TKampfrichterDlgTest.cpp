@@ -44,7 +44,7 @@ struct Antworten {
                 naechste.pop_front();
                 return r;
             }
-            return ergebnisVon(a1);
+            return ergebnisVon(n >= 2 && v == 2 ? a2 : a1);
         });
         setzeHilfeHandler([this](const QString& topic) { hilfe << topic; });
     }
@@ -311,10 +311,11 @@ private Q_SLOTS:
         Antworten a;
         oeffne('F');
         waehle(eintrag(QStringLiteral("B")));
-        a.naechste = {ErgebnisNo};
+        // Enter on the question takes its default button, No.
         QTest::mouseClick(d->SchalterLoeschen, Qt::LeftButton);
         QCOMPARE(a.gezeigt.back().text, QStringLiteral("Faut-il enlever cet arbitre ?"));
         QCOMPARE(a.gezeigt.back().typ, 'C');
+        QCOMPARE(a.gezeigt.back().vorgabe, quint8(2));
         QCOMPARE(test::readAll(kariPfad).size(), qsizetype(5 * TKampfrichterRecord::Groesse));
         // After the question the placeholder is shown in any case.
         QCOMPARE(d->ComboKampfrichter->currentIndex(), 0);
