@@ -224,7 +224,7 @@ void THauptbildschirm::FormActivate() {
         QString datei;
         const char* liste;
     } pflicht[] = {
-        {programmdatei(), "Zoriroda.exe  "},
+        {programmdatei(), nullptr},
         {QStringLiteral("Trans-D.hlp"), "Trans-D.hlp  "},
         {QStringLiteral("Trans-E.hlp"), "Trans-E.hlp  "},
         {QStringLiteral("Trans-F.hlp"), "Trans-F.hlp  "},
@@ -236,7 +236,7 @@ void THauptbildschirm::FormActivate() {
     QString fehlend;
     for (const auto& p : pflicht)
         if (!existiertImVerzeichnis(dir, p.datei))
-            fehlend += QLatin1String(p.liste);
+            fehlend += p.liste ? QLatin1String(p.liste) : programmdatei() + QStringLiteral("  ");
     // 6.
     if (!fehlend.isEmpty()) {
         unsetCursor();
@@ -244,8 +244,9 @@ void THauptbildschirm::FormActivate() {
             m_titel->close();
         g.Sprache = 'E';
         QApplication::beep();
-        ZeigeHinweis(QStringLiteral("Directory of VUVEDAZE.EXE\nwas not found correctly !\n\n( ") + dir +
-                         QStringLiteral(" )\n(  ") + fehlend + QStringLiteral(" )"),
+        ZeigeHinweis(QStringLiteral("Directory of ") + programmdatei() +
+                         QStringLiteral("\nwas not found correctly !\n\n( ") + dir + QStringLiteral(" )\n(  ") + fehlend +
+                         QStringLiteral(" )"),
                      1, 1, 1, 0, 0, 'E');
         beenden(1);
         return;
@@ -254,7 +255,7 @@ void THauptbildschirm::FormActivate() {
     if (dir.size() > 68) {
         g.Sprache = 'E';
         QApplication::beep();
-        ZeigeHinweis(QStringLiteral("Path of VUVEDAZE.EXE\nis too long !\n\n( ") + dir +
+        ZeigeHinweis(QStringLiteral("Path of ") + programmdatei() + QStringLiteral("\nis too long !\n\n( ") + dir +
                          QStringLiteral(" )\nPlease choose a shorter Pathname."),
                      1, 1, 1, 0, 0, 'E');
         beenden(1);

@@ -133,11 +133,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("beendet");
         QTest::addColumn<qint64>("geschlafen");
         const QStringList normal = {u"DejaVu Sans"_s, u"Liberation Sans"_s};
-        const QString fehlt = QStringLiteral("Directory of VUVEDAZE.EXE\nwas not found correctly !\n\n( %1 )\n(  ");
+        const QString fehlt = QStringLiteral("Directory of Zoriroda\nwas not found correctly !\n\n( %1 )\n(  ");
         QTest::newRow("everything there") << QStringList{} << 0 << normal << QString() << int(Start::Fertig) << -1
                                           << qint64(5000);
         QTest::newRow("program file missing")
-            << QStringList{u"Zoriroda"_s} << 0 << normal << fehlt + u"Zoriroda.exe   )"_s << int(Start::Beendet) << 1
+            << QStringList{u"Zoriroda"_s} << 0 << normal << fehlt + u"Zoriroda   )"_s << int(Start::Beendet) << 1
             << qint64(0);
         QTest::newRow("French help and event table missing")
             << QStringList{u"Trans-F.hlp"_s, u"WkTitel.dat"_s} << 0 << normal << fehlt + u"Trans-F.hlp  WkTitel.dat   )"_s
@@ -149,13 +149,13 @@ private Q_SLOTS:
             << QStringList{u"Zoriroda"_s, u"Trans-D.hlp"_s, u"Trans-E.hlp"_s, u"Trans-F.hlp"_s, u"m_Verein.dat"_s, u"MeldGeld.dat"_s,
                            u"Veranst.Tit"_s, u"WkTitel.dat"_s}
             << 0 << normal
-            << fehlt + u"Zoriroda.exe  Trans-D.hlp  Trans-E.hlp  Trans-F.hlp  m-Verein.dat  MeldGeld.dat  Veranst.Tit  WkTitel.dat   )"_s
+            << fehlt + u"Zoriroda  Trans-D.hlp  Trans-E.hlp  Trans-F.hlp  m-Verein.dat  MeldGeld.dat  Veranst.Tit  WkTitel.dat   )"_s
             << int(Start::Beendet) << 1 << qint64(0);
         QTest::newRow("path of 68 characters starts")
             << QStringList{} << 68 << normal << QString() << int(Start::Fertig) << -1 << qint64(5000);
         QTest::newRow("path of 69 characters ends")
             << QStringList{} << 69 << normal
-            << QStringLiteral("Path of VUVEDAZE.EXE\nis too long !\n\n( %1 )\nPlease choose a shorter Pathname.")
+            << QStringLiteral("Path of Zoriroda\nis too long !\n\n( %1 )\nPlease choose a shorter Pathname.")
             << int(Start::Beendet) << 1 << qint64(0);
         QTest::newRow("missing files are reported before the long path")
             << QStringList{u"Veranst.Tit"_s} << 69 << normal << fehlt + u"Veranst.Tit   )"_s << int(Start::Beendet) << 1
