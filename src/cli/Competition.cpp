@@ -1,12 +1,12 @@
 // `competition create`: the organiser's files of a competition from a JSON description.
 #include "cli/Cli.h"
-#include "core/club/VereinRecord.h"
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/VereinRecord.h"
+#include "core/records/WkTitelRecord.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/Real48.h"
-#include "core/main/VeranstRecord.h"
+#include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
 
 #include <QDate>

@@ -1,17 +1,17 @@
 // `show`: every data file of a competition directory, readable or as JSON, damage reported.
 #include "cli/Cli.h"
-#include "core/club/VereinRecord.h"
-#include "core/entries/MeldungRecords.h"
+#include "core/records/VereinRecord.h"
+#include "core/records/MeldungRecords.h"
 #include "core/entries/WkTabelle.h"
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/WkTitelRecord.h"
 #include "core/entries/Zeit.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/Real48.h"
-#include "core/main/VeranstRecord.h"
+#include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
-#include "core/officials/KariRecord.h"
+#include "core/records/KariRecord.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Record builders the tests share: club addresses, officials and whole record files.
 #pragma once
-#include "core/club/VereinRecord.h"
+#include "core/records/VereinRecord.h"
 #include "core/main/RecordFile.h"
 #include "core/main/Win1252.h"
-#include "core/officials/KariRecord.h"
+#include "core/records/KariRecord.h"
 
 #include <QByteArray>
 #include <QList>

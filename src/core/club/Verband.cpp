@@ -1,5 +1,5 @@
 #include "core/club/Verband.h"
-#include "core/club/VereinRecord.h"
+#include "core/records/VereinRecord.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Texte.h"

@@ -1,12 +1,12 @@
 #include "core/documents/DruckMeldebogen.h"
 #include "core/club/Verband.h"
-#include "core/club/VereinRecord.h"
+#include "core/records/VereinRecord.h"
 #include "core/documents/DruckRahmen.h"
 #include "core/entries/WkTabelle.h"
 #include "core/entries/Zeit.h"
 #include "core/main/Global.h"
 #include "core/main/RecordFile.h"
-#include "core/main/VeranstRecord.h"
+#include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
 
 namespace zr {

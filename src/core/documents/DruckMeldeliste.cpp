@@ -1,16 +1,16 @@
 #include "core/documents/DruckMeldeliste.h"
 #include "core/club/Verband.h"
-#include "core/club/VereinRecord.h"
+#include "core/records/VereinRecord.h"
 #include "core/documents/DruckRahmen.h"
-#include "core/entries/MeldungRecords.h"
+#include "core/records/MeldungRecords.h"
 #include "core/entries/WkTabelle.h"
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/WkTitelRecord.h"
 #include "core/entries/Zeit.h"
 #include "core/main/Global.h"
 #include "core/main/RecordFile.h"
-#include "core/main/VeranstRecord.h"
+#include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
-#include "core/officials/KariRecord.h"
+#include "core/records/KariRecord.h"
 
 #include <QHash>
 #include <array>

@@ -1,14 +1,14 @@
 #include "core/documents/RtfMeldeliste.h"
 #include "core/club/Verband.h"
 #include "core/documents/RtfSchreiber.h"
-#include "core/entries/MeldungRecords.h"
+#include "core/records/MeldungRecords.h"
 #include "core/entries/WkTabelle.h"
 #include "core/entries/Zeit.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
-#include "core/officials/KariRecord.h"
+#include "core/records/KariRecord.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Which events an event row may offer, how stored entries go back into the rows,
 // the duplicate-event hint and the entry limit.
 #pragma once
-#include "core/entries/MeldungRecords.h"
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/MeldungRecords.h"
+#include "core/records/WkTitelRecord.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 // fields, save-if-changed with its questions, deletion and the sorted rewrite.
 // Every function opens the file it needs through the shared bindings and closes it again.
 #pragma once
-#include "core/entries/MeldungRecords.h"
+#include "core/records/MeldungRecords.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 // The three lines of event information beside an event row of the entry dialog.
 #pragma once
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/WkTitelRecord.h"
 
 #include <QString>
 #include <QStringList>

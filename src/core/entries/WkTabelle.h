@@ -1,7 +1,7 @@
 // WkTitel.dat (events) and MeldGeld.dat (fees): reading, lookup, date range, fee text.
 // Each function opens the file it needs through the shared bindings and closes it again.
 #pragma once
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/WkTitelRecord.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 // Sending the archive: one SMTP connection per recipient, every step written to the status log.
 #pragma once
-#include "core/club/VereinRecord.h"
+#include "core/records/VereinRecord.h"
 #include "core/mail/MailEinstellungen.h"
 #include "core/mail/Statuslog.h"
 

@@ -1,10 +1,10 @@
 // The state every form shares for the whole run.
 #pragma once
-#include "core/club/VereinRecord.h"
-#include "core/entries/MeldungRecords.h"
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/VereinRecord.h"
+#include "core/records/MeldungRecords.h"
+#include "core/records/WkTitelRecord.h"
 #include "core/main/RecordFile.h"
-#include "core/main/VeranstRecord.h"
+#include "core/records/VeranstRecord.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 #include "core/officials/Kari.h"
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/WkTitelRecord.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"

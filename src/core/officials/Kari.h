@@ -1,6 +1,6 @@
 // Kari.Dat (the club's officials) and the competition sections they can serve in.
 #pragma once
-#include "core/officials/KariRecord.h"
+#include "core/records/KariRecord.h"
 
 #include <QByteArray>
 #include <QList>

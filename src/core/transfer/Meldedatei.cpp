@@ -1,13 +1,13 @@
 #include "core/transfer/Meldedatei.h"
-#include "core/entries/MeldungRecords.h"
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/MeldungRecords.h"
+#include "core/records/WkTitelRecord.h"
 #include "core/entries/Zeit.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/RecordFile.h"
 #include "core/main/Texte.h"
 #include "core/main/Win1252.h"
-#include "core/officials/KariRecord.h"
+#include "core/records/KariRecord.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "core/transfer/Meldegeld.h"
-#include "core/entries/MeldungRecords.h"
+#include "core/records/MeldungRecords.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Real48.h"

@@ -11,7 +11,7 @@
 #include "core/main/Texte.h"
 #include "core/main/Uhr.h"
 #include "core/main/Win1252.h"
-#include "core/officials/KariRecord.h"
+#include "core/records/KariRecord.h"
 #include "ui/main/BildSchalter.h"
 #include "ui/main/Fehlermeldung.h"
 #include "ui/main/Hilfe.h"

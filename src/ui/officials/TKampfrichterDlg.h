@@ -1,6 +1,6 @@
 // The officials dialog: the club's officials with their group and the sections they serve.
 #pragma once
-#include "core/officials/KariRecord.h"
+#include "core/records/KariRecord.h"
 
 #include <QDialog>
 

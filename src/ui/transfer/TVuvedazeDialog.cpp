@@ -1,5 +1,5 @@
 #include "ui/transfer/TVuvedazeDialog.h"
-#include "core/club/VereinRecord.h"
+#include "core/records/VereinRecord.h"
 #include "core/documents/DruckKopien.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"

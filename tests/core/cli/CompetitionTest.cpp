@@ -1,8 +1,8 @@
 #include "CliTestSupport.h"
-#include "core/club/VereinRecord.h"
+#include "core/records/VereinRecord.h"
 #include "core/entries/WkTabelle.h"
 #include "core/main/Real48.h"
-#include "core/main/VeranstRecord.h"
+#include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "CliTestSupport.h"
-#include "core/entries/MeldungRecords.h"
+#include "core/records/MeldungRecords.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The club record in m_Verein.dat and the rules of the club dialog's fields.
 #include "core/club/Verband.h"
 #include "core/club/Verein.h"
-#include "core/club/VereinRecord.h"
+#include "core/records/VereinRecord.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"

@@ -1,13 +1,13 @@
 // A small program directory for the printing tests, written record by record.
 #pragma once
-#include "core/club/VereinRecord.h"
-#include "core/entries/MeldungRecords.h"
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/VereinRecord.h"
+#include "core/records/MeldungRecords.h"
+#include "core/records/WkTitelRecord.h"
 #include "core/main/Global.h"
 #include "core/main/RecordFile.h"
-#include "core/main/VeranstRecord.h"
+#include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
-#include "core/officials/KariRecord.h"
+#include "core/records/KariRecord.h"
 #include "core/transfer/LaufDaten.h"
 #include "support/Datensaetze.h"
 #include "support/TestSupport.h"

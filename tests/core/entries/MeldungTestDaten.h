@@ -1,13 +1,13 @@
 // Program directories for the entry tests: events, header and entry files written here.
 #pragma once
-#include "core/entries/MeldungRecords.h"
+#include "core/records/MeldungRecords.h"
 #include "core/entries/Meldungen.h"
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/WkTitelRecord.h"
 #include "core/entries/WkTabelle.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/Hinweis.h"
-#include "core/main/VeranstRecord.h"
+#include "core/records/VeranstRecord.h"
 #include "core/main/RecordFile.h"
 #include "core/main/Win1252.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "SmtpServer.h"
 #include "cli/Cli.h"
-#include "core/club/VereinRecord.h"
+#include "core/records/VereinRecord.h"
 #include "core/main/RecordFile.h"
 
 #include <QJsonArray>

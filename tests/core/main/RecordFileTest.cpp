@@ -2,8 +2,8 @@
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/RecordFile.h"
-#include "core/main/VeranstRecord.h"
-#include "core/club/VereinRecord.h"
+#include "core/records/VeranstRecord.h"
+#include "core/records/VereinRecord.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

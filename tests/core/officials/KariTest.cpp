@@ -1,5 +1,5 @@
 // Kari.Dat: the section list, adding, changing and deleting officials.
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/WkTitelRecord.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"

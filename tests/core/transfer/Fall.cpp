@@ -1,12 +1,12 @@
 #include "Fall.h"
 #include "support/TestSupport.h"
-#include "core/club/VereinRecord.h"
-#include "core/entries/MeldungRecords.h"
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/VereinRecord.h"
+#include "core/records/MeldungRecords.h"
+#include "core/records/WkTitelRecord.h"
 #include "core/main/Real48.h"
-#include "core/main/VeranstRecord.h"
+#include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
-#include "core/officials/KariRecord.h"
+#include "core/records/KariRecord.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "support/TestSupport.h"
 #include "core/club/Verband.h"
 #include "core/club/Verein.h"
-#include "core/club/VereinRecord.h"
+#include "core/records/VereinRecord.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
 #include "core/main/Win1252.h"

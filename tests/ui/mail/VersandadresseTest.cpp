@@ -1,4 +1,4 @@
-#include "core/club/VereinRecord.h"
+#include "core/records/VereinRecord.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
 #include "core/main/RecordFile.h"

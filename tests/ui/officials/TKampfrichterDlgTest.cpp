@@ -1,7 +1,7 @@
 // The officials dialog driven as a user drives it, on real files.
 #include "support/Datensaetze.h"
 #include "support/TestSupport.h"
-#include "core/entries/WkTitelRecord.h"
+#include "core/records/WkTitelRecord.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
 #include "core/officials/Kari.h"

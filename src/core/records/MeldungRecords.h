@@ -1,7 +1,7 @@
 // EMeldung.Dat (swimmers, 306 bytes) and SMeldung.Dat (relay teams, 245 bytes),
 // each with twenty 11-byte entry slots (TWkMeldung: WkIndex, Meldezeit).
 #pragma once
-#include "core/main/Satz.h"
+#include "core/records/Satz.h"
 
 namespace zr {
 

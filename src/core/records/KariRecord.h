@@ -1,6 +1,6 @@
 // Kari.Dat: the club's officials, 288-byte records; record 0 is a placeholder.
 #pragma once
-#include "core/main/Satz.h"
+#include "core/records/Satz.h"
 
 namespace zr {
 

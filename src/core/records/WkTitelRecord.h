@@ -1,6 +1,6 @@
 // WkTitel.dat: the event table, 774-byte records; record i (i >= 1) is event i.
 #pragma once
-#include "core/main/Satz.h"
+#include "core/records/Satz.h"
 
 namespace zr {
 

@@ -1,6 +1,6 @@
 // m_Verein.dat: record 0 the organiser's entry address, record 1 the entering club (380 bytes each).
 #pragma once
-#include "core/main/Satz.h"
+#include "core/records/Satz.h"
 
 namespace zr {
 

@@ -1,6 +1,6 @@
 // Veranst.Tit: the competition header, one 614-byte record written by the organiser.
 #pragma once
-#include "core/main/Satz.h"
+#include "core/records/Satz.h"
 
 namespace zr {
 
