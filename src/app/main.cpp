@@ -1,5 +1,6 @@
 // KWB-Zoriroda: a swimming club's entries for one competition.
 #include "app/Programm.h"
+#include "app/Programmstart.h"
 
 #include <QApplication>
 
@@ -7,6 +8,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zoriroda"));
     QApplication::setOrganizationName(QStringLiteral("Zoriroda"));
+    const zr::Programmstart start =
+        zr::leseProgrammstart(QApplication::applicationFilePath(), QApplication::arguments().mid(1));
     zr::Programm programm;
-    return programm.laufe();
+    if (!zr::bereiteStartVor(programm, start))
+        return 1;
+    return zr::laufeProgramm(programm, start);
 }

@@ -234,9 +234,14 @@ void THauptbildschirm::FormActivate() {
         {QStringLiteral("WkTitel.dat"), "WkTitel.dat  "},
     };
     QString fehlend;
-    for (const auto& p : pflicht)
-        if (!existiertImVerzeichnis(dir, p.datei))
+    for (const auto& p : pflicht) {
+        const bool hilfe = p.datei.endsWith(QLatin1String(".hlp"));
+        const bool da = &p == &pflicht[0] && !m_programmpfad.isEmpty() ? QFileInfo::exists(m_programmpfad)
+                        : hilfe && !m_hilfeverzeichnis.isEmpty()     ? existiertImVerzeichnis(m_hilfeverzeichnis, p.datei)
+                                                                     : existiertImVerzeichnis(dir, p.datei);
+        if (!da)
             fehlend += p.liste ? QLatin1String(p.liste) : programmdatei() + QStringLiteral("  ");
+    }
     // 6.
     if (!fehlend.isEmpty()) {
         unsetCursor();
@@ -373,7 +378,7 @@ void THauptbildschirm::Sprachenwahl() {
     if (s == 'D' || s == 'E' || s == 'F') {
         const QString name = s == 'D' ? QStringLiteral("Trans-D.HLP") : s == 'E' ? QStringLiteral("Trans-E.HLP")
                                                                               : QStringLiteral("Trans-F.HLP");
-        setzeHilfedatei(verbinde(g.Programmverzeichnis, name));
+        setzeHilfedatei(verbinde(m_hilfeverzeichnis.isEmpty() ? g.Programmverzeichnis : m_hilfeverzeichnis, name));
         m_panelVerein->bild()->setToolTip(tr3(" meldender Verein ", " Entering Club ", " association inscriptant "));
         m_panelMeldungen->bild()->setToolTip(
             tr3(" Eingabe von Einzel-Meldungen ", " Entering for individual events ", " Annonces particulières "));

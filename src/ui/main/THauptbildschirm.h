@@ -52,6 +52,12 @@ public:
     // What the start-up looks at, replaceable for tests: the current directory (empty: the
     // process's), the installed font families and what ends the program (default: quit the loop).
     void setzeAktuellesVerzeichnis(const QString& dir) { m_verzeichnis = dir; }
+    // An installed program: its own file and the help files are checked and found where they
+    // are installed, the data files in the competition folder (the current directory).
+    void setzeInstallation(const QString& programmdatei, const QString& hilfeverzeichnis) {
+        m_programmpfad = programmdatei;
+        m_hilfeverzeichnis = hilfeverzeichnis;
+    }
     void setzeSchriftfamilien(std::function<QStringList()> f) { m_schriften = std::move(f); }
     void setzeBeenden(std::function<void(int)> f) { m_beenden = std::move(f); }
 
@@ -128,6 +134,8 @@ private:
     std::function<std::unique_ptr<QDialog>()> m_kariFabrik;
 
     QString m_verzeichnis;
+    QString m_programmpfad;     // empty: the program file in the program directory
+    QString m_hilfeverzeichnis; // empty: the help files in the program directory
     std::function<QStringList()> m_schriften;
     std::function<void(int)> m_beenden;
     Start m_start = Start::NichtGelaufen;
