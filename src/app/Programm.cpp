@@ -3,6 +3,7 @@
 #include "ui/club/TmeldenderVerein.h"
 #include "ui/entries/MeldeDialog.h"
 #include "ui/mail/TVersandadresse.h"
+#include "ui/main/Feldauswahl.h"
 #include "ui/main/Hilfe.h"
 #include "ui/main/TAboutBoxTrans.h"
 #include "ui/main/THauptbildschirm.h"
@@ -22,6 +23,7 @@ Programm::Programm() {
     HinweisTrans = new THinweisTrans(Hauptbildschirm);
     HinweisTrans->installieren();
     installiereHilfe();
+    installiereFeldauswahl();
     AboutBoxTrans = new TAboutBoxTrans(Hauptbildschirm);
     verdrahteTransfer(*this);
     meldenderVerein = new TmeldenderVerein(Hauptbildschirm);

@@ -347,10 +347,6 @@ void TmeldenderVerein::nachVerlassen(QLineEdit* feld, void (TmeldenderVerein::*p
 }
 
 bool TmeldenderVerein::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && (o == EditID || o == Vereinsname)) {
-        auto* feld = static_cast<QLineEdit*>(o);
-        QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
-    }
     if (e->type() == QEvent::FocusOut) {
         const auto grund = static_cast<QFocusEvent*>(e)->reason();
         // Another window (the message dialog, a pop-up list) taking the focus is no leaving.
