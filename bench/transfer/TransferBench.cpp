@@ -1,6 +1,7 @@
 // The whole transfer (entry file, RTF form and list, archive) for a large club.
 #include "Fall.h"
 #include "support/TestSupport.h"
+#include "core/check/Rueckpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/transfer/Meldedatei.h"
@@ -142,5 +143,26 @@ void BM_Meldedatei(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * QFileInfo(aus).size());
 }
 BENCHMARK(BM_Meldedatei)->Unit(benchmark::kMillisecond);
+
+// The read-back of the entry file (records read again, file parsed and compared), which every
+// transfer runs: its time against BM_Transfer is what checking costs.
+void BM_Rueckpruefung(benchmark::State& state) {
+    auto tmp = test::tempDir();
+    test::baueProgrammverzeichnis(tmp->path(), grosserVerein());
+    test::bindeProgramm(tmp->path(), 'D');
+    const QString aus = tmp->path() + QStringLiteral("/out.DSV");
+    TLaufDaten lauf;
+    SchreibeMeldedatei(lauf, aus);
+    for (auto _ : state) {
+        try {
+            PruefeMeldedatei5(aus);
+        } catch (const IoFehler& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(aus).size());
+}
+BENCHMARK(BM_Rueckpruefung)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/transfer/Transfer.h"
+#include "core/check/Rueckpruefung.h"
 #include "core/documents/RtfMeldebogen.h"
 #include "core/documents/RtfMeldeliste.h"
 #include "core/main/Fehler.h"
@@ -116,6 +117,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
     lauf.AnzahlSchwimmerStaffeln = 0;
     const QString dsv = MeldedateiPfad(lauf);
     erg.hinweise = SchreibeMeldedatei(lauf, dsv);
+    PruefeMeldedatei5(dsv);
 
     SchreibeRtfMeldeliste(lauf, dir);
 

@@ -28,7 +28,8 @@ struct TransferErgebnis {
 // header, the last event and the club, Dateiname, the RTF form, the entry file, the RTF
 // list pages, the renames, the archive, the removal of the unpacked files and the remarks
 // (lauf.Bemerkungen) saved to Bemerk.Dat. Every failure raises IoFehler naming the file and
-// stops the run there; files written so far stay. A club text holding ';' stops it before
+// stops the run there; files written so far stay. The entry file is read back and compared
+// with the records; a difference stops the run before packing (a program fault). A club text holding ';' stops it before
 // anything is written. When packing fails the unpacked files are kept.
 // Of the club's data files only Bemerk.Dat is written.
 // `packe` makes the archive (Packe; tests put a failing one in). `drucke` prints form and list

@@ -1,0 +1,237 @@
+#include "core/check/Rueckpruefung.h"
+#include "core/check/Meldedatei5Leser.h"
+#include "core/records/VereinRecord.h"
+#include "core/records/WkTitelRecord.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/main/RecordFile.h"
+#include "core/main/Texte.h"
+#include "core/main/Win1252.h"
+
+#include <QDir>
+#include <QHash>
+
+namespace zr {
+namespace {
+
+QString q(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+QString wer(const StandSchwimmer& s) {
+    return tr3("Schwimmer %1 (%2, %3)", "Swimmer %1 (%2, %3)", "Nageur %1 (%2, %3)")
+        .arg(q(s.name()), s.jahrgang, s.geschlecht);
+}
+QString wer(const StandStaffel& s) {
+    return tr3("Staffel %1 %2", "Relay team %1 %2", "Relais %1 %2").arg(s.nummer, q(s.klasse));
+}
+QString wer(const StandKampfrichter& k) {
+    return tr3("Kampfrichter %1", "Official %1", "Officiel %1").arg(q(k.name));
+}
+
+// The key that matches an entity of the records with one of the file; the whole name, as the
+// file cannot tell where a surname holding ", " ends.
+QString schluessel(const StandSchwimmer& s) {
+    return s.name() + QChar(0) + s.jahrgang + QChar(0) + s.geschlecht;
+}
+QString schluessel(const StandStaffel& s) { return s.nummer + QChar(0) + s.klasse; }
+QString schluessel(const StandKampfrichter& k) { return k.name; }
+
+QString fehltInDatei(const QString& was) {
+    return tr3("%1 fehlt in der Datei", "%1 is missing from the file", "%1 manque dans le fichier").arg(was);
+}
+QString nichtErfasst(const QString& was) {
+    return tr3("%1 steht in der Datei, ist aber nicht erfasst", "%1 is in the file but not in the records",
+               "%1 est dans le fichier mais pas dans les données")
+        .arg(was);
+}
+
+bool zeitGleich(const StandStart& a, const StandStart& b) {
+    if (a.hundertstel >= 0 || b.hundertstel >= 0)
+        return a.hundertstel == b.hundertstel;
+    return a.zeit == b.zeit;
+}
+
+void vergleicheStarts(const QString& wer, const QList<StandStart>& soll, const QList<StandStart>& ist,
+                      QStringList& aus) {
+    QList<bool> benutzt(ist.size(), false);
+    for (const StandStart& s : soll) {
+        qsizetype treffer = -1;
+        for (qsizetype i = 0; i < ist.size() && treffer < 0; ++i)
+            if (!benutzt[i] && ist[i].wkNr == s.wkNr)
+                treffer = i;
+        if (treffer < 0) {
+            aus << tr3("%1: der Start in Wettkampf %2 fehlt in der Datei", "%1: the start in event %2 is missing from the file",
+                       "%1 : le départ dans l'épreuve %2 manque dans le fichier")
+                       .arg(wer, s.wkNr);
+            continue;
+        }
+        benutzt[treffer] = true;
+        if (!zeitGleich(s, ist[treffer]))
+            aus << tr3("%1, Wettkampf %2: Meldezeit %3 in der Datei statt %4",
+                       "%1, event %2: entry time %3 in the file instead of %4",
+                       "%1, épreuve %2 : temps d'engagement %3 dans le fichier au lieu de %4")
+                       .arg(wer, s.wkNr, ist[treffer].zeit, s.zeit);
+    }
+    for (qsizetype i = 0; i < ist.size(); ++i)
+        if (!benutzt[i])
+            aus << tr3("%1: der Start in Wettkampf %2 steht in der Datei, ist aber nicht erfasst",
+                       "%1: the start in event %2 is in the file but not in the records",
+                       "%1 : le départ dans l'épreuve %2 est dans le fichier mais pas dans les données")
+                       .arg(wer, ist[i].wkNr);
+}
+
+// Pairs equal entities of both lists in order; `paar` compares a matched pair.
+template <class T, class Paar>
+void vergleicheListen(const QList<T>& soll, const QList<T>& ist, QStringList& aus, Paar paar) {
+    // Indices of the file's entities by key, earliest first; a big club has thousands.
+    QHash<QString, QList<qsizetype>> frei;
+    for (qsizetype i = ist.size() - 1; i >= 0; --i)
+        frei[schluessel(ist[i])].append(i);
+    QList<bool> benutzt(ist.size(), false);
+    for (const T& s : soll) {
+        const auto it = frei.find(schluessel(s));
+        if (it == frei.end() || it->isEmpty()) {
+            aus << fehltInDatei(wer(s));
+            continue;
+        }
+        const qsizetype treffer = it->takeLast();
+        benutzt[treffer] = true;
+        paar(s, ist[treffer]);
+    }
+    for (qsizetype i = 0; i < ist.size(); ++i)
+        if (!benutzt[i])
+            aus << nichtErfasst(wer(ist[i]));
+}
+
+QString liste(const QList<int>& l) {
+    QStringList s;
+    for (int i : l)
+        s << QString::number(i);
+    return s.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QStringList VergleicheMeldestand(const Meldestand& soll, const Meldestand& ist) {
+    QStringList aus;
+    if (soll.verein != ist.verein)
+        aus << tr3("Vereinsname %1 in der Datei statt %2", "club name %1 in the file instead of %2",
+                   "nom du club %1 dans le fichier au lieu de %2")
+                   .arg(q(ist.verein), q(soll.verein));
+    if (soll.vereinId != ist.vereinId)
+        aus << tr3("Vereinskennzahl %1 in der Datei statt %2", "club ID %1 in the file instead of %2",
+                   "numéro du club %1 dans le fichier au lieu de %2")
+                   .arg(q(ist.vereinId), q(soll.vereinId));
+
+    vergleicheListen(soll.kampfrichter, ist.kampfrichter, aus,
+                     [&](const StandKampfrichter& s, const StandKampfrichter& i) {
+                         if (s.gruppe != i.gruppe)
+                             aus << tr3("%1: Gruppe %2 in der Datei statt %3", "%1: group %2 in the file instead of %3",
+                                        "%1 : groupe %2 dans le fichier au lieu de %3")
+                                        .arg(wer(s))
+                                        .arg(i.gruppe)
+                                        .arg(s.gruppe);
+                         QList<int> fehlt, zuviel;
+                         for (int a : s.abschnitte)
+                             if (!i.abschnitte.contains(a))
+                                 fehlt << a;
+                         for (int a : i.abschnitte)
+                             if (!s.abschnitte.contains(a))
+                                 zuviel << a;
+                         if (!fehlt.isEmpty())
+                             aus << tr3("%1: Abschnitt %2 fehlt in der Datei", "%1: section %2 is missing from the file",
+                                        "%1 : la réunion %2 manque dans le fichier")
+                                        .arg(wer(s), liste(fehlt));
+                         if (!zuviel.isEmpty())
+                             aus << tr3("%1: Abschnitt %2 steht in der Datei, ist aber nicht erfasst",
+                                        "%1: section %2 is in the file but not in the records",
+                                        "%1 : la réunion %2 est dans le fichier mais pas dans les données")
+                                        .arg(wer(s), liste(zuviel));
+                     });
+    vergleicheListen(soll.schwimmer, ist.schwimmer, aus, [&](const StandSchwimmer& s, const StandSchwimmer& i) {
+        if (s.pass != i.pass)
+            aus << tr3("%1: Passnummer %2 in der Datei statt %3", "%1: registration number %2 in the file instead of %3",
+                       "%1 : numéro de licence %2 dans le fichier au lieu de %3")
+                       .arg(wer(s), q(i.pass), q(s.pass));
+        vergleicheStarts(wer(s), s.starts, i.starts, aus);
+    });
+    vergleicheListen(soll.staffeln, ist.staffeln, aus, [&](const StandStaffel& s, const StandStaffel& i) {
+        vergleicheStarts(wer(s), s.starts, i.starts, aus);
+    });
+    return aus;
+}
+
+Meldestand FuerFormat5(Meldestand m, const QByteArray& rohId) {
+    for (StandSchwimmer& s : m.schwimmer) {
+        QString p = s.pass.left(25).trimmed();
+        if (rohId == "9999")
+            p = QStringLiteral("999999");
+        else if (rohId == "0000")
+            p = QStringLiteral("000000");
+        s.pass = p.isEmpty() ? QStringLiteral("000000") : p;
+    }
+    for (StandStaffel& s : m.staffeln) {
+        const QChar c = s.nummer.isEmpty() ? QChar() : s.nummer.at(0);
+        s.nummer = c >= QLatin1Char('1') && c <= QLatin1Char('9') ? QString(c) : QStringLiteral("1");
+        s.geschlecht.clear();
+    }
+    return m;
+}
+
+QString RueckpruefungsFehler(const QString& pfad, const QStringList& unterschiede, int zeigen) {
+    QString t = tr3("Programmfehler: die geschriebene Meldedatei \"%1\" stimmt nicht mit den erfassten Meldungen "
+                    "überein. Es wurde nichts gepackt und nichts versandt; die Datei bleibt zur Prüfung liegen. "
+                    "Bitte melden Sie diesen Fehler.",
+                    "Program fault: the entry file written, \"%1\", does not agree with the entries recorded. Nothing "
+                    "has been packed or sent; the file stays for inspection. Please report this fault.",
+                    "Erreur du programme : le fichier des inscriptions écrit, \"%1\", ne correspond pas aux "
+                    "inscriptions saisies. Rien n'a été compressé ni envoyé ; le fichier reste pour examen. Veuillez "
+                    "signaler cette erreur.",
+                    "Program fault: the entry file written, \"%1\", does not agree with the entries recorded. Nothing "
+                    "has been packed or sent; the file stays for inspection. Please report this fault.")
+                    .arg(QDir::toNativeSeparators(pfad));
+    for (qsizetype i = 0; i < unterschiede.size() && i < zeigen; ++i)
+        t += QStringLiteral("\n- ") + unterschiede.at(i);
+    if (unterschiede.size() > zeigen)
+        t += QStringLiteral("\n") + tr3("(und %1 weitere Unterschiede)", "(and %1 more differences)",
+                                        "(et %1 autres différences)", "(and %1 more differences)")
+                                        .arg(unterschiede.size() - zeigen);
+    return t;
+}
+
+void PruefeMeldedatei5(const QString& pfad) {
+    const Meldestand erfasst = MeldestandAusDateien();
+    QByteArray rohId;
+    QStringList meldbar;
+    {
+        Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
+        rohId = f->readAt<TVereinRecord>(1).ID();
+    }
+    {
+        Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
+        const qint64 n = f->size();
+        if (n > 1)
+            f->seek(1);
+        for (qint64 i = 1; i < n; ++i) {
+            TWkTitelRecord w;
+            f->read(w);
+            if (!w.NichtMeldbar())
+                meldbar << ausCp1252(w.WkNr()).trimmed();
+        }
+    }
+    Meldedatei5 datei;
+    try {
+        datei = LeseMeldedatei5(pfad);
+    } catch (const IoFehler& e) {
+        throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
+    }
+    QStringList u = VergleicheMeldestand(FuerFormat5(erfasst, rohId), datei.stand);
+    if (datei.wettkaempfe != meldbar)
+        u.prepend(tr3("die Zeilen WETTKAMPF nennen die Wettkämpfe %1 statt %2",
+                      "the WETTKAMPF lines name the events %1 instead of %2",
+                      "les lignes WETTKAMPF nomment les épreuves %1 au lieu de %2")
+                      .arg(datei.wettkaempfe.join(QStringLiteral(", ")), meldbar.join(QStringLiteral(", "))));
+    if (!u.isEmpty())
+        throw IoFehler(RueckpruefungsFehler(pfad, u));
+}
+
+} // namespace zr
