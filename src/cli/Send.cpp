@@ -1,10 +1,12 @@
-// zoriroda-cli send: mails the newest archive of Export (or the one named) as "now" in the e-mail dialog does.
+// zoriroda-cli send: mails the archive of the last successful transfer (or the one named) as "now" in the
+// e-mail dialog does.
 #include "cli/Cli.h"
 #include "core/mail/MailEinstellungen.h"
 #include "core/mail/Versand.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/Win1252.h"
+#include "core/transfer/Archivvermerk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,13 +22,6 @@
 
 namespace zr::cli {
 namespace {
-
-QString neuestesArchiv(const QString& dir) {
-    QDir exp(loeseAuf(verbinde(dir, QStringLiteral("Export"))));
-    const QFileInfoList zips = exp.entryInfoList({QStringLiteral("*.zip"), QStringLiteral("*.Zip"), QStringLiteral("*.ZIP")},
-                                                 QDir::Files, QDir::Time);
-    return zips.isEmpty() ? QString() : zips.first().absoluteFilePath();
-}
 
 // Reads a line from the terminal without echoing it.
 std::optional<QString> frageKennwort(QTextStream& err) {
@@ -101,15 +96,21 @@ int befehlSend(const QStringList& args, Ausgabe& io) {
         return 2;
     }
     const QString absDir = QFileInfo(dir).absoluteFilePath();
-    if (archiv.isEmpty())
-        archiv = neuestesArchiv(absDir);
-    if (archiv.isEmpty() || !QFileInfo(archiv).isFile()) {
-        io.err << "send: no archive found in " << QDir::toNativeSeparators(verbinde(absDir, QStringLiteral("Export")))
-               << "\n";
+    G().setzeProgrammverzeichnis(QDir::toNativeSeparators(absDir));
+    G().Sprache = 'E'; // the tool speaks English, as the status log does
+    if (archiv.isEmpty()) {
+        // Only what the last successful transfer of the data as it stands now wrote.
+        const Versandarchiv va = VersandfertigesArchiv();
+        if (va.archiv.isEmpty()) {
+            io.err << "send: " << va.grund << "\n";
+            return 1;
+        }
+        archiv = va.archiv;
+    } else if (!QFileInfo(archiv).isFile()) {
+        io.err << "send: " << QDir::toNativeSeparators(archiv) << " is no file\n";
         return 1;
     }
 
-    G().setzeProgrammverzeichnis(QDir::toNativeSeparators(absDir));
     TVereinRecord meldeadresse, verein;
     {
         Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);

@@ -1,12 +1,20 @@
 #include "core/transfer/Packen.h"
 #include "core/main/Fehler.h"
+#include "core/main/Pfade.h"
 #include "core/main/Texte.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace zr {
 namespace {
@@ -23,28 +31,29 @@ QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
 QString zipText(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
 
-} // namespace
-
-void Packe(const QString& archiv, const QStringList& dateien) {
-    // Name a missing file plainly instead of libzip's generic read error at the end.
-    for (const QString& d : dateien)
-        if (!QFileInfo(d).isFile())
-            fehler(archiv, tr3("die Datei \"%1\" fehlt", "the file \"%1\" is missing",
-                               "le fichier \"%1\" manque", "the file \"%1\" is missing")
-                               .arg(native(d)));
-
-    int code = 0;
-    const QByteArray ziel = QFile::encodeName(archiv);
-    zip_t* za = zip_open(ziel.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        const QString t = zipText(&e);
-        zip_error_fini(&e);
+// The archive is built in memory and reaches the disk in one checked write.
+QByteArray baueArchiv(const QString& archiv, const QStringList& dateien) {
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* puffer = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    if (!puffer) {
+        const QString t = zipText(&ze);
+        zip_error_fini(&ze);
         fehler(archiv, t);
     }
+    zip_source_keep(puffer); // stays ours after zip_close, to read the archive back
+    zip_t* za = zip_open_from_source(puffer, ZIP_TRUNCATE, &ze);
+    if (!za) {
+        const QString t = zipText(&ze);
+        zip_error_fini(&ze);
+        zip_source_free(puffer);
+        zip_source_free(puffer);
+        fehler(archiv, t);
+    }
+    zip_error_fini(&ze);
     const auto abbruch = [&](const QString& grund) {
-        zip_discard(za); // writes nothing, leaves an old archive as it was
+        zip_discard(za);
+        zip_source_free(puffer);
         fehler(archiv, grund);
     };
     for (const QString& d : dateien) {
@@ -61,10 +70,85 @@ void Packe(const QString& archiv, const QStringList& dateien) {
         if (zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, Kompression) < 0)
             abbruch(QString::fromLocal8Bit(zip_strerror(za)));
     }
-    if (zip_close(za) < 0) {
-        const QString t = QString::fromLocal8Bit(zip_strerror(za));
-        abbruch(t);
+    if (zip_close(za) < 0)
+        abbruch(QString::fromLocal8Bit(zip_strerror(za)));
+
+    QByteArray bytes;
+    const auto lesefehler = [&] {
+        const QString t = zipText(zip_source_error(puffer));
+        zip_source_free(puffer);
+        fehler(archiv, t);
+    };
+    if (zip_source_open(puffer) < 0)
+        lesefehler();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(puffer, &st) < 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        zip_source_close(puffer);
+        lesefehler();
     }
+    bytes.resize(qsizetype(st.size));
+    if (zip_source_read(puffer, bytes.data(), st.size) != zip_int64_t(st.size)) {
+        zip_source_close(puffer);
+        lesefehler();
+    }
+    zip_source_close(puffer);
+    zip_source_free(puffer);
+    return bytes;
+}
+
+// A new file beside the archive, written unbuffered and synced, then renamed over the old one:
+// the old archive stays whole until the new one is complete on disk. The temporary name is
+// created exclusively, so no link in its place is followed.
+void schreibeArchiv(const QString& archiv, const QByteArray& bytes) {
+    const QString tmp = archiv + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                               QLatin1Char('0'));
+    QFile f(tmp);
+    const auto scheitert = [&](const QString& grund) {
+        f.close();
+        QFile::remove(tmp);
+        fehler(archiv, grund);
+    };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        fehler(archiv, QStringLiteral("%1: %2").arg(native(tmp), f.errorString()));
+    qint64 geschrieben = 0;
+    while (geschrieben < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + geschrieben, bytes.size() - geschrieben);
+        if (n <= 0)
+            scheitert(f.errorString());
+        geschrieben += n;
+    }
+#ifndef _WIN32
+    if (::fsync(f.handle()) != 0)
+        scheitert(QString::fromLocal8Bit(std::strerror(errno)));
+#else
+    if (!f.flush())
+        scheitert(f.errorString());
+#endif
+    f.close(); // a failing close is recorded as the file's error
+    if (f.error() != QFileDevice::NoError)
+        scheitert(f.errorString());
+    try {
+        ersetzeDatei(tmp, archiv);
+    } catch (...) {
+        QFile::remove(tmp);
+        throw;
+    }
+}
+
+} // namespace
+
+void Packe(const QString& archiv, const QStringList& dateien) {
+    // Name a missing file plainly instead of libzip's generic read error at the end.
+    for (const QString& d : dateien)
+        if (!QFileInfo(d).isFile())
+            fehler(archiv, tr3("die Datei \"%1\" fehlt", "the file \"%1\" is missing",
+                               "le fichier \"%1\" manque", "the file \"%1\" is missing")
+                               .arg(native(d)));
+    if (QFileInfo(archiv).isDir())
+        fehler(archiv, tr3("an seiner Stelle steht ein Verzeichnis", "a directory stands in its place",
+                           "un répertoire se trouve à sa place", "a directory stands in its place"));
+    schreibeArchiv(archiv, baueArchiv(archiv, dateien));
 }
 
 } // namespace zr

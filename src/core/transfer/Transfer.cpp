@@ -7,6 +7,7 @@
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
 #include "core/main/Win1252.h"
+#include "core/transfer/Archivvermerk.h"
 #include "core/transfer/Ausgabenamen.h"
 #include "core/transfer/Bemerkungen.h"
 #include "core/transfer/Meldedatei.h"
@@ -107,7 +108,14 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
     BildeDateiname(lauf);
     const QString dir = ExportVerzeichnis();
     erg.archiv = ArchivPfad(lauf);
-    entferne(loeseAuf(erg.archiv)); // an old archive in any spelling of the name
+    // The old archive stays until the new one has replaced it; one in another spelling of the
+    // name goes once the new one is complete.
+    const QString altesArchiv = loeseAuf(erg.archiv);
+    if (const QFileInfo fi(altesArchiv); fi.exists() && (!fi.isFile() || fi.isSymLink()))
+        throw IoFehler(tr3("Archiv \"%1\": an seiner Stelle steht keine gewöhnliche Datei.",
+                           "Archive \"%1\": something other than a plain file stands in its place.",
+                           "Archive \"%1\" : autre chose qu'un fichier ordinaire se trouve à sa place.")
+                           .arg(native(altesArchiv)));
 
     const QString bogenRoh = verbinde(dir, QStringLiteral("MeldeBog.rtf"));
     SchreibeRtfMeldebogen(lauf, lauf.Namensteil, bogenRoh);
@@ -149,10 +157,14 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
     for (const QString& d : dateien)
         erg.eintraege << QFileInfo(d).fileName();
 
+    if (altesArchiv != erg.archiv)
+        entferne(altesArchiv);
     for (const QString& d : dateien)
         entferne(d);
 
     SpeichereBemerkungen(lauf.Bemerkungen);
+    // Last: only a transfer that got this far names its archive for the sending.
+    SchreibeArchivvermerk(erg.archiv);
     return erg;
 }
 

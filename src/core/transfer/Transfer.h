@@ -28,9 +28,11 @@ struct TransferErgebnis {
 // header, the last event and the club, Dateiname, the RTF form, the entry file, the RTF
 // list pages, the renames, the archive, the removal of the unpacked files and the remarks
 // (lauf.Bemerkungen) saved to Bemerk.Dat. Every failure raises IoFehler naming the file and
-// stops the run there; files written so far stay. The entry file is read back and compared
-// with the records; a difference stops the run before packing (a program fault). A club text holding ';' stops it before
-// anything is written. When packing fails the unpacked files are kept.
+// stops the run there; files written so far stay, and so does the archive of an earlier run.
+// The entry file is read back and compared with the records; a difference stops the run
+// before packing (a program fault). A club text holding ';' stops it before anything is
+// written. When packing fails the unpacked files are kept. Only a run that ends well writes
+// Archiv.txt (Archivvermerk.h).
 // Of the club's data files only Bemerk.Dat is written.
 // `packe` makes the archive (Packe; tests put a failing one in). `drucke` prints form and list
 // once per copy; it runs after the renames and before packing, so a failing printout stops

@@ -2,19 +2,23 @@
 #include "cli/Cli.h"
 #include "core/records/VereinRecord.h"
 #include "core/main/RecordFile.h"
+#include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 using namespace zr;
 
 namespace {
-void schreibeVereine(const QString& dir, const QByteArray& meldeadresse) {
+void schreibeVereine(const QString& dir, const QByteArray& meldeadresse, const QByteArray& name = "SC Delphin") {
     TVereinRecord r0, r1;
     r0.seteMail(meldeadresse);
     r1.setPartner("Anna Schmidt");
-    r1.setVereinsname("SC Delphin");
+    r1.setVereinsname(name);
     r1.seteMail("club@example.org");
     RecordFile f;
     f.bind(dir + QStringLiteral("/m_Verein.dat"));
@@ -23,48 +27,92 @@ void schreibeVereine(const QString& dir, const QByteArray& meldeadresse) {
     f.write(r1);
     f.close();
 }
+
+struct Lauf {
+    int rc;
+    QString out, err;
+};
+Lauf lauf(const QStringList& args) {
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    cli::Ausgabe io{o, e};
+    const int rc = cli::run(args, io);
+    o.flush();
+    e.flush();
+    return {rc, out, err};
+}
+Lauf uebertrage(const QString& dir) {
+    return lauf({QStringLiteral("transfer"), dir, QStringLiteral("--language"), QStringLiteral("E"),
+                 QStringLiteral("--declare")});
+}
+Lauf sende(const QString& dir, int port) {
+    qputenv("ZORIRODA_SMTP_PASSWORD", test::kPass.toUtf8());
+    const Lauf l = lauf({QStringLiteral("send"), dir, QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                         QStringLiteral("--port"), QString::number(port), QStringLiteral("--security"),
+                         QStringLiteral("none"), QStringLiteral("--user"), test::kUser});
+    qunsetenv("ZORIRODA_SMTP_PASSWORD");
+    return l;
+}
 } // namespace
 
-TEST(SendCommand, MailsNewestArchiveOfExportAndPrintsTheLog) {
+TEST(SendCommand, MailsTheArchiveOfTheLastTransferNotTheNewestZip) {
     test::SmtpServer server(false);
-    QTemporaryDir dir;
-    schreibeVereine(dir.path(), "meldung@example.org");
-    QDir(dir.path()).mkdir(QStringLiteral("Export"));
-    test::writeAll(dir.path() + QStringLiteral("/Export/old.Zip"), "old");
-    test::writeAll(dir.path() + QStringLiteral("/Export/new.Zip"), "PK-new-archive");
-    QFile(dir.path() + QStringLiteral("/Export/old.Zip"))
-        .setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
-    qputenv("ZORIRODA_SMTP_PASSWORD", test::kPass.toUtf8());
+    auto dir = test::tempDir(QStringLiteral("small-club"));
+    const Lauf t = uebertrage(dir->path());
+    ASSERT_EQ(t.rc, 0) << t.err.toStdString();
+    const QString archiv = t.out.section(QLatin1Char('\n'), 0, 0);
+    test::writeAll(dir->path() + QStringLiteral("/Export/newer.Zip"), "PK-another-club");
+    QFile(archiv).setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
 
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    cli::Ausgabe io{o, e};
-    const int rc = cli::run({QStringLiteral("send"), dir.path(), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
-                             QStringLiteral("--port"), QString::number(server.port), QStringLiteral("--security"),
-                             QStringLiteral("none"), QStringLiteral("--user"), test::kUser},
-                            io);
-    qunsetenv("ZORIRODA_SMTP_PASSWORD");
-    o.flush();
-    EXPECT_EQ(rc, 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("eMail to:     meldung@example.org\n")));
-    EXPECT_TRUE(out.contains(QStringLiteral("sent: 2 of 2")));
+    const Lauf s = sende(dir->path(), server.port);
+    EXPECT_EQ(s.rc, 0) << s.out.toStdString() << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains(QStringLiteral("eMail to:     meldungen@example.org\n"))) << s.out.toStdString();
+    EXPECT_TRUE(s.out.contains(QStringLiteral("sent: 2 of 2")));
     const QList<QJsonObject> msgs = server.nachrichten();
     ASSERT_EQ(msgs.size(), 2);
-    const QJsonObject att = msgs.at(0)[QStringLiteral("parts")].toArray().at(1).toObject();
-    EXPECT_EQ(att[QStringLiteral("filename")].toString(), QStringLiteral("new.Zip"));
-    EXPECT_EQ(QByteArray::fromHex(att[QStringLiteral("payload_hex")].toString().toLatin1()), QByteArray("PK-new-archive"));
-    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/MAILER.LOG")));
+    for (const QJsonObject& m : msgs) {
+        const QJsonObject att = m[QStringLiteral("parts")].toArray().at(1).toObject();
+        EXPECT_EQ(att[QStringLiteral("filename")].toString(), QFileInfo(archiv).fileName());
+        EXPECT_EQ(QByteArray::fromHex(att[QStringLiteral("payload_hex")].toString().toLatin1()), test::readAll(archiv));
+    }
+    EXPECT_TRUE(QFile::exists(dir->path() + QStringLiteral("/MAILER.LOG")));
 }
 
-TEST(SendCommand, FailsClearlyWithoutArchive) {
-    QTemporaryDir dir;
-    schreibeVereine(dir.path(), "meldung@example.org");
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    cli::Ausgabe io{o, e};
-    EXPECT_EQ(cli::run({QStringLiteral("send"), dir.path()}, io), 1);
-    e.flush();
-    EXPECT_TRUE(err.contains(QStringLiteral("no archive found"))) << err.toStdString();
+// After any of these there is no archive of the data as it stands: nothing is mailed, and the
+// tool says why.
+TEST(SendCommand, RefusesWhenNoArchiveBelongsToTheCurrentData) {
+    test::SmtpServer server(false);
+    struct Fall {
+        const char* was;
+        std::function<void(const QString& dir, const QString& archiv)> danach;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"another club entered, its transfer failed",
+         [](const QString& d, const QString&) {
+             schreibeVereine(d, "meldung@example.org", "SC;Delphin");
+             const Lauf t = uebertrage(d); // a ';' in the name stops it before anything is written
+             EXPECT_EQ(t.rc, 1) << t.out.toStdString();
+         },
+         "The data has changed since the last successful transfer"},
+        {"archive replaced by hand", [](const QString&, const QString& a) { test::writeAll(a, "PK-edited"); },
+         "has been changed since the transfer"},
+        {"archive deleted", [](const QString&, const QString& a) { QFile::remove(a); }, "is missing"},
+        {"never transferred", [](const QString& d, const QString&) { QFile::remove(d + QStringLiteral("/Archiv.txt")); },
+         "No transfer has written an archive"},
+    };
+    for (const Fall& f : faelle) {
+        auto dir = test::tempDir(QStringLiteral("small-club"));
+        const Lauf t = uebertrage(dir->path());
+        ASSERT_EQ(t.rc, 0) << t.err.toStdString();
+        f.danach(dir->path(), t.out.section(QLatin1Char('\n'), 0, 0));
+        const Lauf s = sende(dir->path(), server.port);
+        EXPECT_EQ(s.rc, 1) << f.was;
+        EXPECT_TRUE(s.err.contains(QLatin1String(f.grund))) << f.was << ": " << s.err.toStdString();
+        EXPECT_FALSE(s.out.contains(QStringLiteral("sent:"))) << f.was << ": " << s.out.toStdString();
+        EXPECT_FALSE(QFile::exists(dir->path() + QStringLiteral("/MAILER.LOG"))) << f.was;
+    }
+    EXPECT_TRUE(server.nachrichten().isEmpty());
 }
 
 TEST(SendCommand, RefusesBadOptionsBeforeSending) {

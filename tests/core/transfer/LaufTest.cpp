@@ -5,6 +5,7 @@
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Win1252.h"
+#include "core/transfer/Archivvermerk.h"
 #include "core/transfer/Ausgabenamen.h"
 #include "core/transfer/Packen.h"
 #include "core/transfer/Transfer.h"
@@ -19,7 +20,11 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <csignal>
+#include <functional>
 #include <map>
+
+#include <sys/resource.h>
 
 using namespace zr;
 using namespace zr::test;
@@ -199,6 +204,54 @@ TEST(Packe, UnschreibbaresZielWirdBenannt) {
     EXPECT_FALSE(QFile::exists(archiv));
 }
 
+// A write that fails half-way (the file size limit stands in for a full disk) and a file that
+// cannot be read: the archive from before stays byte for byte, no temporary file is left.
+TEST(Packe, FehlschlagLaesstDasAlteArchivUnberuehrt) {
+    auto tmp = tempDir();
+    const QString archiv = tmp->path() + QStringLiteral("/out.Zip");
+    const QString gross = tmp->path() + QStringLiteral("/gross.DSV");
+    QByteArray rauschen;
+    quint32 x = 1;
+    for (int i = 0; i < 400000; ++i) {
+        x = x * 1103515245u + 12345u;
+        rauschen.append(char(x >> 24)); // incompressible: the archive is as big as the file
+    }
+    writeAll(gross, rauschen);
+    struct Fall {
+        const char* was;
+        QStringList dateien;
+        rlim_t grenze;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"write fails", {gross}, 64 * 1024, "File too large"},
+        {"file missing", {gross, tmp->path() + QStringLiteral("/fehlt.rtf")}, RLIM_INFINITY, "fehlt.rtf"},
+    };
+    for (const Fall& f : faelle) {
+        writeAll(archiv, "the archive of the last good run");
+        rlimit alt{};
+        getrlimit(RLIMIT_FSIZE, &alt);
+        const auto altesSignal = signal(SIGXFSZ, SIG_IGN);
+        rlimit neu = alt;
+        neu.rlim_cur = f.grenze;
+        setrlimit(RLIMIT_FSIZE, &neu);
+        QString meldung;
+        try {
+            Packe(archiv, f.dateien);
+        } catch (const IoFehler& e) {
+            meldung = e.text();
+        }
+        setrlimit(RLIMIT_FSIZE, &alt);
+        signal(SIGXFSZ, altesSignal);
+        EXPECT_TRUE(meldung.contains(QDir::toNativeSeparators(archiv))) << f.was << ": " << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QLatin1String(f.grund))) << f.was << ": " << meldung.toStdString();
+        EXPECT_EQ(readAll(archiv), QByteArray("the archive of the last good run")) << f.was;
+        EXPECT_EQ(QDir(tmp->path()).entryList(QDir::Files, QDir::Name),
+                  (QStringList{QStringLiteral("gross.DSV"), QStringLiteral("out.Zip")}))
+            << f.was;
+    }
+}
+
 // --- the run -------------------------------------------------------------------------
 
 std::vector<std::string> fallNamen() {
@@ -240,8 +293,10 @@ TEST_P(Lauf, NurDasArchivBleibtUndEnthaeltDieErwarteteMeldedatei) {
         EXPECT_TRUE(eintraege[i].inhalt.startsWith("{\\rtf1")) << eintraege[i].name;
     EXPECT_EQ(unzip({QStringLiteral("-tq"), erg.archiv}), 0);
 
-    // Only Bemerk.Dat may change: its lines come back with CR LF after each.
+    // Only Bemerk.Dat may change: its lines come back with CR LF after each; beside it the note
+    // of which archive this run wrote.
     auto nachher = fingerabdruecke(tmp->path());
+    EXPECT_EQ(nachher.erase(QStringLiteral("Archiv.txt")), 1u);
     vorher.erase(QStringLiteral("Bemerk.Dat"));
     nachher.erase(QStringLiteral("Bemerk.Dat"));
     EXPECT_EQ(vorher, nachher);
@@ -312,6 +367,87 @@ TEST(Lauf, AltesArchivInAndererSchreibweiseWirdErsetzt) {
     BereiteLaufVor(lauf);
     FuehreTransferDurch(lauf);
     EXPECT_EQ(exportInhalt(tmp->path()), QStringList{QStringLiteral("010513-KoelnSporthalle-Me-SVBlau-Weisse.V..Zip")});
+}
+
+// What `send` may mail: the archive of the last successful run, while data and archive are
+// as that run left them.
+TEST(Lauf, NurDasArchivDesLetztenErfolgreichenLaufsDerJetzigenDatenIstVersandfertig) {
+    struct Fall {
+        const char* was;
+        std::function<void(const QString& dir, const QString& archiv)> aendere;
+        const char* grund; // empty: the archive is fit to send
+    };
+    const auto ersetzeZeile = [](const QString& pfad, const QByteArray& von, const QByteArray& nach) {
+        writeAll(pfad, readAll(pfad).replace(von, nach));
+    };
+    const Fall faelle[] = {
+        {"nothing changed", [](const QString&, const QString&) {}, ""},
+        {"a swimmer's file changed",
+         [](const QString& d, const QString&) {
+             QFile f(d + QStringLiteral("/EMeldung.Dat"));
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write(QByteArray(8, 'x'));
+         },
+         "The data has changed since the last successful transfer"},
+        {"a details file appeared",
+         [](const QString& d, const QString&) { writeAll(d + QStringLiteral("/Details.ini"), "[x]\n"); },
+         "The data has changed"},
+        {"the archive was changed", [](const QString&, const QString& a) { writeAll(a, readAll(a) + "x"); },
+         "has been changed since the transfer"},
+        {"the archive was deleted", [](const QString&, const QString& a) { QFile::remove(a); }, "is missing"},
+        {"no note", [](const QString& d, const QString&) { QFile::remove(d + QStringLiteral("/Archiv.txt")); },
+         "No transfer has written an archive"},
+        {"the note points outside Export",
+         [&](const QString& d, const QString&) {
+             const QString n = d + QStringLiteral("/Archiv.txt");
+             const QByteArray name = readAll(n).split('\n').at(1).mid(8);
+             ersetzeZeile(n, name, "../Bemerk.Dat");
+         },
+         "damaged"},
+        {"the note is cut short",
+         [](const QString& d, const QString&) {
+             const QString n = d + QStringLiteral("/Archiv.txt");
+             writeAll(n, readAll(n).left(60));
+         },
+         "damaged"},
+    };
+    for (const Fall& f : faelle) {
+        auto tmp = baue("voll-9999");
+        TLaufDaten lauf;
+        BereiteLaufVor(lauf);
+        const QString archiv = FuehreTransferDurch(lauf).archiv;
+        f.aendere(tmp->path(), archiv);
+        const Versandarchiv v = VersandfertigesArchiv();
+        if (!*f.grund) {
+            EXPECT_EQ(v.archiv, archiv) << f.was << ": " << v.grund.toStdString();
+            EXPECT_TRUE(v.zeit.isValid()) << f.was;
+            continue;
+        }
+        EXPECT_TRUE(v.archiv.isEmpty()) << f.was;
+        EXPECT_TRUE(v.grund.contains(QLatin1String(f.grund))) << f.was << ": " << v.grund.toStdString();
+    }
+}
+
+// A failed run keeps the archive of the run before; while the data is unchanged it is still
+// the one to send, once the data has changed there is none.
+TEST(Lauf, FehlgeschlagenerLaufBehaeltDasAlteArchiv) {
+    auto tmp = baue("voll-9999");
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    const QString archiv = FuehreTransferDurch(lauf).archiv;
+    const QByteArray gut = readAll(archiv);
+
+    const Packer scheitert = [](const QString&, const QStringList&) { throw IoFehler(QStringLiteral("disk full")); };
+    EXPECT_THROW(FuehreTransferDurch(lauf, scheitert), IoFehler);
+    EXPECT_EQ(readAll(archiv), gut);
+    EXPECT_EQ(VersandfertigesArchiv().archiv, archiv);
+
+    lauf.Bemerkungen = {"geänderte Bemerkung"};
+    EXPECT_THROW(FuehreTransferDurch(lauf, {}, [] { throw IoFehler(QStringLiteral("printer gone")); }), IoFehler);
+    EXPECT_EQ(readAll(archiv), gut);
+    EXPECT_EQ(VersandfertigesArchiv().archiv, archiv); // the remarks were not saved either
+    writeAll(tmp->path() + QStringLiteral("/Bemerk.Dat"), "anders\r\n");
+    EXPECT_TRUE(VersandfertigesArchiv().archiv.isEmpty());
 }
 
 TEST(Lauf, MehrereListenseitenInReihenfolge) {
