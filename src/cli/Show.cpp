@@ -5,6 +5,7 @@
 #include "core/entries/WkTabelle.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/entries/Zeit.h"
+#include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
@@ -28,83 +29,44 @@ namespace {
 
 QString u(const QByteArray& cp1252) { return ausCp1252(cp1252); }
 
-struct Feld {
-    const char* name;
-    int off;
-    int cap;
-};
-
 // What one pass over the directory found; the text and the JSON output are both made from it.
+// The damage itself is the core's check, the one the transfer and the start-up refuse on.
 class Bericht {
 public:
-    explicit Bericht(const QString& dir) : m_dir(dir) {}
-
-    void problem(const QString& datei, const QString& was) {
-        m_probleme.append(QJsonObject{{QStringLiteral("file"), datei}, {QStringLiteral("problem"), was}});
-    }
-    void datei(const QString& name, const QString& zustand, qint64 bytes, qint64 saetze) {
-        QJsonObject o{{QStringLiteral("name"), name}, {QStringLiteral("state"), zustand}};
-        if (bytes >= 0)
-            o.insert(QStringLiteral("bytes"), bytes);
-        if (saetze >= 0)
-            o.insert(QStringLiteral("records"), saetze);
-        m_dateien.append(o);
-    }
-
-    // The whole file, or nothing when it is missing or unreadable (both noted).
-    std::optional<QByteArray> lies(const QString& name, bool pflicht) {
-        const QString pfad = loeseAuf(verbinde(m_dir, name));
-        QFile f(pfad);
-        if (!f.exists()) {
-            datei(name, QStringLiteral("missing"), -1, -1);
-            if (pflicht)
-                problem(name, QStringLiteral("the file is missing; the organiser supplies it with the competition"));
-            return std::nullopt;
-        }
-        if (!f.open(QIODevice::ReadOnly)) {
-            datei(name, QStringLiteral("unreadable"), -1, -1);
-            problem(name, QStringLiteral("cannot be read (%1)").arg(f.errorString()));
-            return std::nullopt;
-        }
-        return f.readAll();
-    }
-
-    // Whole records of `groesse` bytes; a tail that is no whole record is reported.
-    qint64 saetze(const QString& name, const QByteArray& bytes, int groesse) {
-        const qint64 n = bytes.size() / groesse;
-        const qint64 rest = bytes.size() % groesse;
-        datei(name, rest ? QStringLiteral("damaged") : QStringLiteral("ok"), bytes.size(), n);
-        if (rest)
-            problem(name, QStringLiteral("%1 bytes are no whole number of %2-byte records: the last %3 bytes "
-                                         "(part of record %4) are ignored")
-                              .arg(bytes.size())
-                              .arg(groesse)
-                              .arg(rest)
-                              .arg(n));
-        return n;
-    }
-
-    // Length bytes beyond their field's capacity mark a damaged record; the text is read cut.
-    void laengen(const QString& name, qint64 satz, const char* rec, std::initializer_list<Feld> felder,
-                 const QString& wer = QString()) {
-        for (const Feld& f : felder) {
-            const int len = static_cast<unsigned char>(rec[f.off]);
-            if (len > f.cap)
-                problem(name, QStringLiteral("record %1%2, field %3: length %4, at most %5 (read cut to %5)")
-                                  .arg(satz)
-                                  .arg(wer.isEmpty() ? QString() : QStringLiteral(" (") + wer + QLatin1Char(')'))
-                                  .arg(QLatin1String(f.name))
-                                  .arg(len)
-                                  .arg(f.cap));
+    explicit Bericht(const QString& dir) : m_dir(dir), m_befund(PruefeDatendateien(dir)) {
+        for (const Schaden& s : m_befund.schaeden)
+            m_probleme.append(QJsonObject{{QStringLiteral("file"), s.datei}, {QStringLiteral("problem"), s.text}});
+        for (const Dateibefund& d : m_befund.dateien) {
+            QJsonObject o{{QStringLiteral("name"), d.name}, {QStringLiteral("state"), zustandText(d.zustand)}};
+            if (d.inhalt)
+                o.insert(QStringLiteral("bytes"), qint64(d.inhalt->size()));
+            if (d.saetze >= 0)
+                o.insert(QStringLiteral("records"), d.saetze);
+            m_dateien.append(o);
         }
     }
+
+    // The whole file, or nothing when it is missing or unreadable.
+    const std::optional<QByteArray>& lies(const QString& name) const { return m_befund.datei(name)->inhalt; }
+    qint64 saetze(const QString& name) const { return std::max<qint64>(m_befund.datei(name)->saetze, 0); }
 
     const QString& dir() const { return m_dir; }
     QJsonArray probleme() const { return m_probleme; }
     QJsonArray dateien() const { return m_dateien; }
 
 private:
+    static QString zustandText(Dateizustand z) {
+        switch (z) {
+        case Dateizustand::Fehlt: return QStringLiteral("missing");
+        case Dateizustand::Unlesbar: return QStringLiteral("unreadable");
+        case Dateizustand::Beschaedigt: return QStringLiteral("damaged");
+        case Dateizustand::InOrdnung: break;
+        }
+        return QStringLiteral("ok");
+    }
+
     QString m_dir;
+    Datenbefund m_befund;
     QJsonArray m_probleme;
     QJsonArray m_dateien;
 };
@@ -125,11 +87,6 @@ QJsonObject vereinJson(const TVereinRecord& v) {
             {QStringLiteral("ID"), u(v.ID())}};
 }
 
-constexpr Feld kVereinFelder[] = {{"Vereinsname", 2, 40}, {"Verband", 43, 3}, {"Partner", 47, 40},
-                                  {"Strasse", 88, 40},    {"PLZ", 129, 40},   {"Ort", 170, 40},
-                                  {"Land", 211, 40},      {"Telefon", 252, 40}, {"Fax", 293, 40},
-                                  {"eMail", 334, 40},     {"ID", 375, 4}};
-
 struct Tabelle {
     QByteArray bytes; // WkTitel.dat as read
     qint64 anzahl = 0; // events (records minus record 0)
@@ -138,9 +95,9 @@ struct Tabelle {
     }
 };
 
-// The twenty slots of an entry record; empty slots are left out, impossible indexes reported.
+// The twenty slots of an entry record; empty slots are left out, impossible indexes shown without a number.
 template <class R>
-QJsonArray meldungen(Bericht& b, const QString& datei, qint64 satz, const R& r, const Tabelle& t, const QString& wer) {
+QJsonArray meldungen(const R& r, const Tabelle& t) {
     QJsonArray out;
     for (int k = 0; k < AnzahlMeldungen; ++k) {
         const qint16 idx = r.WkIndex(k);
@@ -148,33 +105,10 @@ QJsonArray meldungen(Bericht& b, const QString& datei, qint64 satz, const R& r, 
             continue;
         QJsonObject m{{QStringLiteral("slot"), k + 1}, {QStringLiteral("WkIndex"), idx},
                       {QStringLiteral("Meldezeit"), u(ZeitAnzeigeform(r.Meldezeit(k)))}};
-        if (idx > 0 && idx <= t.anzahl) {
-            m.insert(QStringLiteral("WkNr"), u(t.wkNr(idx)));
-        } else {
-            m.insert(QStringLiteral("WkNr"), QJsonValue());
-            b.problem(datei, QStringLiteral("record %1 (%2), slot %3: event index %4, but WkTitel.dat holds %5 events")
-                                 .arg(satz)
-                                 .arg(wer)
-                                 .arg(k + 1)
-                                 .arg(idx)
-                                 .arg(t.anzahl));
-        }
+        m.insert(QStringLiteral("WkNr"), idx > 0 && idx <= t.anzahl ? QJsonValue(u(t.wkNr(idx))) : QJsonValue());
         out.append(m);
     }
     return out;
-}
-
-template <class R>
-void meldeZeiten(Bericht& b, const QString& datei, qint64 satz, const R& r, int slotBase, const QString& wer) {
-    for (int k = 0; k < AnzahlMeldungen; ++k) {
-        const int len = r.u8(slotBase + 11 * k + 2);
-        if (len > 8)
-            b.problem(datei, QStringLiteral("record %1 (%2), slot %3, field Meldezeit: length %4, at most 8 (read cut to 8)")
-                                 .arg(satz)
-                                 .arg(wer)
-                                 .arg(k + 1)
-                                 .arg(len));
-    }
 }
 
 QJsonObject sammle(Bericht& b) {
@@ -182,39 +116,25 @@ QJsonObject sammle(Bericht& b) {
     G().VeranstSatz = {}; // times in the short form unless this directory's header says otherwise
 
     // Competition header.
-    if (const auto bytes = b.lies(QStringLiteral("Veranst.Tit"), true)) {
-        const qint64 n = b.saetze(QStringLiteral("Veranst.Tit"), *bytes, TVeranstaltungRecord::Groesse);
-        if (n == 0) {
-            b.problem(QStringLiteral("Veranst.Tit"),
-                      QStringLiteral("has %1 bytes, record 0 needs %2").arg(bytes->size()).arg(TVeranstaltungRecord::Groesse));
-        } else {
-            const auto v = satzAus<TVeranstaltungRecord>(*bytes, 0);
-            b.laengen(QStringLiteral("Veranst.Tit"), 0, v.data(), {{"Titelzeile1", 0, 70}});
-            G().VeranstSatz = v;
-            doc.insert(QStringLiteral("competition"),
-                       QJsonObject{{QStringLiteral("Titelzeile1"), u(v.Titelzeile1())},
-                                   {QStringLiteral("Titelzeile2"), u(v.Titelzeile2())},
-                                   {QStringLiteral("Meldezahl"), v.Meldezahl()},
-                                   {QStringLiteral("ZeitenMitStunden"), v.ZeitenMitStunden()}});
-        }
+    if (const auto& bytes = b.lies(QStringLiteral("Veranst.Tit")); bytes && b.saetze(QStringLiteral("Veranst.Tit")) > 0) {
+        const auto v = satzAus<TVeranstaltungRecord>(*bytes, 0);
+        G().VeranstSatz = v;
+        doc.insert(QStringLiteral("competition"),
+                   QJsonObject{{QStringLiteral("Titelzeile1"), u(v.Titelzeile1())},
+                               {QStringLiteral("Titelzeile2"), u(v.Titelzeile2())},
+                               {QStringLiteral("Meldezahl"), v.Meldezahl()},
+                               {QStringLiteral("ZeitenMitStunden"), v.ZeitenMitStunden()}});
     }
 
     // Events.
     Tabelle t;
     QJsonArray events;
-    if (const auto bytes = b.lies(QStringLiteral("WkTitel.dat"), true)) {
-        const qint64 n = b.saetze(QStringLiteral("WkTitel.dat"), *bytes, TWkTitelRecord::Groesse);
+    if (const auto& bytes = b.lies(QStringLiteral("WkTitel.dat"))) {
+        const qint64 n = b.saetze(QStringLiteral("WkTitel.dat"));
         t.bytes = *bytes;
         t.anzahl = n > 0 ? n - 1 : 0;
-        if (n == 0)
-            b.problem(QStringLiteral("WkTitel.dat"), QStringLiteral("has %1 bytes, record 0 needs %2")
-                                                         .arg(bytes->size())
-                                                         .arg(TWkTitelRecord::Groesse));
         for (qint64 i = 1; i < n; ++i) {
             const auto r = satzAus<TWkTitelRecord>(*bytes, i);
-            b.laengen(QStringLiteral("WkTitel.dat"), i, r.data(),
-                      {{"WkNr", 2, 4}, {"TitelD", 8, 40}, {"TitelE", 49, 40}, {"TitelF", 90, 40}, {"Datum", 132, 10},
-                       {"JahrgangVon", 144, 4}, {"JahrgangBis", 149, 4}});
             QJsonArray klassen;
             for (int k = 0; k < TWkTitelRecord::AnzahlAltersklassen; ++k)
                 if (r.Altersklasse(k) != "################")
@@ -231,11 +151,6 @@ QJsonObject sammle(Bericht& b) {
                                       {QStringLiteral("JahrgangVon"), u(r.JahrgangVon())},
                                       {QStringLiteral("JahrgangBis"), u(r.JahrgangBis())},
                                       {QStringLiteral("Altersklassen"), klassen}});
-            if (!QByteArray("MWXmwx").contains(r.WkGeschlecht()))
-                b.problem(QStringLiteral("WkTitel.dat"),
-                          QStringLiteral("record %1: WkGeschlecht is byte %2, none of M, W, X, m, w, x")
-                              .arg(i)
-                              .arg(quint8(r.WkGeschlecht())));
         }
         // The same reading the program's start-up does.
         G().WkTitelDatei.bind(loeseAuf(verbinde(b.dir(), QStringLiteral("WkTitel.dat"))));
@@ -247,22 +162,16 @@ QJsonObject sammle(Bericht& b) {
 
     // Fees, by position.
     QJsonObject gebuehren;
-    if (const auto bytes = b.lies(QStringLiteral("MeldGeld.dat"), true)) {
-        const qint64 n = b.saetze(QStringLiteral("MeldGeld.dat"), *bytes, 6);
+    if (const auto& bytes = b.lies(QStringLiteral("MeldGeld.dat"))) {
+        const qint64 n = b.saetze(QStringLiteral("MeldGeld.dat"));
         const auto betrag = [&](qint64 i) {
             Real48 r;
             std::memcpy(r.data(), bytes->constData() + i * 6, 6);
             return ausReal48(r);
         };
-        if (n == 0)
-            b.problem(QStringLiteral("MeldGeld.dat"), QStringLiteral("holds no record 0 (the base fee)"));
-        else
+        if (n > 0)
             gebuehren.insert(QStringLiteral("Grundbetrag"), betrag(0));
         gebuehren.insert(QStringLiteral("records"), n);
-        if (n > 0 && n - 1 != t.anzahl)
-            b.problem(QStringLiteral("MeldGeld.dat"), QStringLiteral("holds fees for %1 events, WkTitel.dat has %2 events")
-                                                          .arg(n - 1)
-                                                          .arg(t.anzahl));
         for (qsizetype i = 0; i < events.size(); ++i) {
             QJsonObject e = events[i].toObject();
             const qint64 idx = i + 1;
@@ -274,33 +183,21 @@ QJsonObject sammle(Bericht& b) {
     doc.insert(QStringLiteral("fees"), gebuehren);
 
     // Entry address and club.
-    if (const auto bytes = b.lies(QStringLiteral("m_Verein.dat"), true)) {
-        const qint64 n = b.saetze(QStringLiteral("m_Verein.dat"), *bytes, TVereinRecord::Groesse);
-        if (n == 0)
-            b.problem(QStringLiteral("m_Verein.dat"), QStringLiteral("has %1 bytes, record 0 (the entry address) needs %2")
-                                                          .arg(bytes->size())
-                                                          .arg(TVereinRecord::Groesse));
-        for (qint64 i = 0; i < std::min<qint64>(n, 2); ++i) {
-            const auto v = satzAus<TVereinRecord>(*bytes, i);
-            const char* wer = i == 0 ? "entry address" : "club";
-            for (const Feld& f : kVereinFelder)
-                b.laengen(QStringLiteral("m_Verein.dat"), i, v.data(), {f}, QString::fromLatin1(wer));
-            doc.insert(i == 0 ? QStringLiteral("entryAddress") : QStringLiteral("club"), vereinJson(v));
-        }
+    if (const auto& bytes = b.lies(QStringLiteral("m_Verein.dat"))) {
+        const qint64 n = b.saetze(QStringLiteral("m_Verein.dat"));
+        for (qint64 i = 0; i < std::min<qint64>(n, 2); ++i)
+            doc.insert(i == 0 ? QStringLiteral("entryAddress") : QStringLiteral("club"),
+                       vereinJson(satzAus<TVereinRecord>(*bytes, i)));
         if (n == 1)
             doc.insert(QStringLiteral("club"), QJsonValue());
     }
 
     // Officials.
     QJsonArray kari;
-    if (const auto bytes = b.lies(QStringLiteral("Kari.Dat"), false)) {
-        const qint64 n = b.saetze(QStringLiteral("Kari.Dat"), *bytes, TKampfrichterRecord::Groesse);
+    if (const auto& bytes = b.lies(QStringLiteral("Kari.Dat"))) {
+        const qint64 n = b.saetze(QStringLiteral("Kari.Dat"));
         for (qint64 i = 1; i < n; ++i) {
             const auto r = satzAus<TKampfrichterRecord>(*bytes, i);
-            b.laengen(QStringLiteral("Kari.Dat"), i, r.data(), {{"Name", 0, 30}});
-            if (r.Gruppe() < 1 || r.Gruppe() > 3)
-                b.problem(QStringLiteral("Kari.Dat"),
-                          QStringLiteral("record %1 (%2): Gruppe %3, none of 1, 2, 3").arg(i).arg(u(r.Name())).arg(r.Gruppe()));
             QJsonArray abschnitte;
             for (int a = 1; a < 256; ++a)
                 if (r.Einsatz(a))
@@ -315,62 +212,43 @@ QJsonObject sammle(Bericht& b) {
 
     // Swimmers: live records only (Nummer >= 1).
     QJsonArray schwimmer;
-    if (const auto bytes = b.lies(QStringLiteral("EMeldung.Dat"), false)) {
-        const qint64 n = b.saetze(QStringLiteral("EMeldung.Dat"), *bytes, TEinzelmeldungRecord::Groesse);
+    if (const auto& bytes = b.lies(QStringLiteral("EMeldung.Dat"))) {
+        const qint64 n = b.saetze(QStringLiteral("EMeldung.Dat"));
         for (qint64 i = 1; i < n; ++i) {
             const auto r = satzAus<TEinzelmeldungRecord>(*bytes, i);
             if (r.Nummer() < 1)
                 continue;
-            const QString wer = u(r.Familienname()) + QStringLiteral(", ") + u(r.Vorname());
-            b.laengen(QStringLiteral("EMeldung.Dat"), i, r.data(),
-                      {{"Familienname", 2, 25}, {"Vorname", 28, 25}, {"WkPassNr", 54, 25}, {"Jahrgang", 80, 4}}, wer);
-            meldeZeiten(b, QStringLiteral("EMeldung.Dat"), i, r, 86, wer);
-            if (r.Nummer() != i)
-                b.problem(QStringLiteral("EMeldung.Dat"),
-                          QStringLiteral("record %1 (%2) carries Nummer %3").arg(i).arg(wer).arg(r.Nummer()));
             schwimmer.append(QJsonObject{{QStringLiteral("Nummer"), r.Nummer()},
                                          {QStringLiteral("Familienname"), u(r.Familienname())},
                                          {QStringLiteral("Vorname"), u(r.Vorname())},
                                          {QStringLiteral("WkPassNr"), u(r.WkPassNr())},
                                          {QStringLiteral("Jahrgang"), u(r.Jahrgang())},
                                          {QStringLiteral("Geschlecht"), QString(QChar::fromLatin1(r.Geschlecht()))},
-                                         {QStringLiteral("Meldungen"),
-                                          meldungen(b, QStringLiteral("EMeldung.Dat"), i, r, t, wer)}});
+                                         {QStringLiteral("Meldungen"), meldungen(r, t)}});
         }
     }
     doc.insert(QStringLiteral("swimmers"), schwimmer);
 
     // Relay teams.
     QJsonArray staffeln;
-    if (const auto bytes = b.lies(QStringLiteral("SMeldung.Dat"), false)) {
-        const qint64 n = b.saetze(QStringLiteral("SMeldung.Dat"), *bytes, TStaffelmeldungRecord::Groesse);
+    if (const auto& bytes = b.lies(QStringLiteral("SMeldung.Dat"))) {
+        const qint64 n = b.saetze(QStringLiteral("SMeldung.Dat"));
         for (qint64 i = 1; i < n; ++i) {
             const auto r = satzAus<TStaffelmeldungRecord>(*bytes, i);
             if (r.Nummer() < 1)
                 continue;
-            const QString wer = QStringLiteral("team %1 %2 %3")
-                                    .arg(r.StaffelNr())
-                                    .arg(u(r.Altersklasse()))
-                                    .arg(QChar::fromLatin1(r.Geschlecht()));
-            b.laengen(QStringLiteral("SMeldung.Dat"), i, r.data(), {{"Altersklasse", 3, 20}}, wer);
-            meldeZeiten(b, QStringLiteral("SMeldung.Dat"), i, r, 25, wer);
-            if (r.Nummer() != i)
-                b.problem(QStringLiteral("SMeldung.Dat"),
-                          QStringLiteral("record %1 (%2) carries Nummer %3").arg(i).arg(wer).arg(r.Nummer()));
             staffeln.append(QJsonObject{{QStringLiteral("Nummer"), r.Nummer()},
                                         {QStringLiteral("StaffelNr"), r.StaffelNr()},
                                         {QStringLiteral("Altersklasse"), u(r.Altersklasse())},
                                         {QStringLiteral("Geschlecht"), QString(QChar::fromLatin1(r.Geschlecht()))},
-                                        {QStringLiteral("Meldungen"),
-                                         meldungen(b, QStringLiteral("SMeldung.Dat"), i, r, t, wer)}});
+                                        {QStringLiteral("Meldungen"), meldungen(r, t)}});
         }
     }
     doc.insert(QStringLiteral("teams"), staffeln);
 
     // Remarks: text lines in Windows-1252; CR LF, CR or LF ends a line.
     QJsonArray bemerkungen;
-    if (const auto bytes = b.lies(QStringLiteral("Bemerk.Dat"), false)) {
-        b.datei(QStringLiteral("Bemerk.Dat"), QStringLiteral("ok"), bytes->size(), -1);
+    if (const auto& bytes = b.lies(QStringLiteral("Bemerk.Dat"))) {
         QByteArray zeile;
         bool offen = false;
         for (qsizetype i = 0; i < bytes->size(); ++i) {

@@ -2,6 +2,7 @@
 #include "core/records/MeldungRecords.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/entries/Zeit.h"
+#include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/RecordFile.h"
@@ -128,13 +129,18 @@ QByteArray anzeigeZeit(const QByteArray& meldezeit, bool mitStunden) {
     return t;
 }
 
+// A slot naming no event is the entry file's fault: its record, name and slot are named.
 template <class R>
-void schreibeStarts(Dsv& d, const R& satz, Wettkaempfe& wk, bool mitStunden) {
+void schreibeStarts(Dsv& d, const R& satz, Wettkaempfe& wk, bool mitStunden, const RecordFile& datei, qint64 nr,
+                    const QString& wer) {
     d.SchreibeText("STARTS:");
     for (int i = 0; i < AnzahlMeldungen; ++i) {
         const qint16 idx = satz.WkIndex(i);
         if (idx <= 0)
             continue;
+        if (idx >= wk.anzahl())
+            throw IoFehler(tr3("Datei \"%1\": %2.", "File \"%1\": %2.", "Fichier \"%1\" : %2.", "File \"%1\": %2.")
+                               .arg(native(datei.path()), WkIndexText(nr, wer, i + 1, idx, wk.anzahl() - 1)));
         const TWkTitelRecord& w = wk[idx];
         d.SchreibeText(w.WkNr().left(10).rightJustified(4, ' ') + "; " + anzeigeZeit(satz.Meldezeit(i), mitStunden) + ";");
     }
@@ -407,7 +413,7 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
             const QByteArray name = (trim(s.Familienname()) + ", " + trim(s.Vorname())).leftJustified(40, ' ');
             d.SchreibeZeile("PNMELDUNG: " + name + ";" + passfeld(s.WkPassNr(), id) + "; " + s.Geschlecht() + "; " +
                     s.Jahrgang() + "; ;");
-            schreibeStarts(d, s, wk, mitStunden);
+            schreibeStarts(d, s, wk, mitStunden, *f, r, MeldungsName(s.Familienname(), s.Vorname()));
             ++lauf.AnzahlSchwimmerStaffeln;
         }
     }
@@ -424,7 +430,7 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
             if (s.Altersklasse() == "????")
                 continue;
             d.SchreibeZeile("STMELDUNG: " + teamziffer(s.StaffelNr()) + "; " + trim(s.Altersklasse()) + ";");
-            schreibeStarts(d, s, wk, mitStunden);
+            schreibeStarts(d, s, wk, mitStunden, *f, r, MannschaftsName(s.StaffelNr(), s.Altersklasse(), s.Geschlecht()));
             ++lauf.AnzahlSchwimmerStaffeln;
         }
     }

@@ -1,9 +1,13 @@
 #include "core/transfer/Meldegeld.h"
 #include "core/records/MeldungRecords.h"
+#include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
+#include "core/main/Texte.h"
 #include "core/main/Global.h"
 #include "core/main/Real48.h"
 #include "core/main/RecordFile.h"
+
+#include <QDir>
 
 #include <vector>
 
@@ -32,8 +36,9 @@ public:
             m_werte.push_back(s.betrag());
         }
     }
+    qint64 anzahl() const { return qint64(m_werte.size()); }
     double operator[](qint64 i) {
-        if (i >= 0 && i < qint64(m_werte.size()))
+        if (i >= 0 && i < anzahl())
             return m_werte[size_t(i)];
         return m_f.readAt<Geldsatz>(i).betrag(); // raises
     }
@@ -43,6 +48,10 @@ private:
     std::vector<double> m_werte;
 };
 
+QString name(const TEinzelmeldungRecord& r) { return MeldungsName(r.Familienname(), r.Vorname()); }
+QString name(const TStaffelmeldungRecord& r) { return MannschaftsName(r.StaffelNr(), r.Altersklasse(), r.Geschlecht()); }
+
+// A slot beyond the fee table is the entry's fault, not the fee table's: the entry is named.
 template <class R>
 void zaehle(RecordFile& datei, Gebuehren& geld, qint32& starts, double& summe) {
     Geoeffnet f(datei, R::Groesse);
@@ -54,6 +63,18 @@ void zaehle(RecordFile& datei, Gebuehren& geld, qint32& starts, double& summe) {
         f->read(satz);
         for (int i = 0; i < AnzahlMeldungen; ++i) {
             const qint16 wk = satz.WkIndex(i);
+            if (wk >= geld.anzahl())
+                throw IoFehler(
+                    tr3("Datei \"%1\": Satz %2 (%3), Meldung %4: Wettkampfindex %5, aber MeldGeld.dat hat Meldegelder "
+                        "für %6 Wettkämpfe.",
+                        "File \"%1\": record %2 (%3), slot %4: event index %5, but MeldGeld.dat holds fees for %6 "
+                        "events.",
+                        "Fichier \"%1\" : enregistrement %2 (%3), inscription %4 : indice d'épreuve %5, mais "
+                        "MeldGeld.dat contient des droits pour %6 épreuves.",
+                        "File \"%1\": record %2 (%3), slot %4: event index %5, but MeldGeld.dat holds fees for %6 "
+                        "events.")
+                        .arg(QDir::toNativeSeparators(f->path()), QString::number(r), name(satz), QString::number(i + 1),
+                             QString::number(wk), QString::number(geld.anzahl() - 1)));
             if (wk > 0) {
                 ++starts;
                 summe += geld[wk];

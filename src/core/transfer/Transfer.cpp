@@ -2,6 +2,7 @@
 #include "core/check/Rueckpruefung.h"
 #include "core/documents/RtfMeldebogen.h"
 #include "core/documents/RtfMeldeliste.h"
+#include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
@@ -87,6 +88,7 @@ void LeseKopfdaten() {
 }
 
 void BereiteLaufVor(TLaufDaten& lauf) {
+    VerlangeHeileDaten(G().Programmverzeichnis);
     lauf.Bemerkungen = LeseBemerkungen();
     lauf.AnzahlKampfrichter = 0;
     lauf.AnzahlSchwimmerStaffeln = 0;
@@ -99,7 +101,9 @@ void BereiteLaufVor(TLaufDaten& lauf) {
 TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, const Drucker& drucke) {
     TransferErgebnis erg;
 
-    // Read and check everything the entry file takes from the club before writing anything.
+    // Read and check everything the entry file takes before writing anything: a damaged file
+    // would give an entry file that silently lacks what the file lost.
+    VerlangeHeileDaten(G().Programmverzeichnis);
     LeseKopfdaten();
     PruefeVereinstexte();
 

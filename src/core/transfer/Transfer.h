@@ -11,7 +11,8 @@ namespace zr {
 
 // What the transfer dialog's activation prepares: the remarks from Bemerk.Dat, the two
 // counters of the entry file set to 0, the starts and fees, the declaration texts of the
-// current language. Raises IoFehler naming the file that failed.
+// current language. Raises IoFehler naming the file that failed, or listing the damage when a
+// data file is damaged (VerlangeHeileDaten).
 void BereiteLaufVor(TLaufDaten& lauf);
 
 // Reads Veranst.Tit record 0, the last record of WkTitel.dat and the club (m_Verein.dat
@@ -29,10 +30,10 @@ struct TransferErgebnis {
 // list pages, the renames, the archive, the removal of the unpacked files and the remarks
 // (lauf.Bemerkungen) saved to Bemerk.Dat. Every failure raises IoFehler naming the file and
 // stops the run there; files written so far stay, and so does the archive of an earlier run.
-// The entry file is read back and compared with the records; a difference stops the run
-// before packing (a program fault). A club text holding ';' stops it before anything is
-// written. When packing fails the unpacked files are kept. Only a run that ends well writes
-// Archiv.txt (Archivvermerk.h).
+// A damaged data file, or a text the entry file cannot carry, stops it before anything is
+// written. The entry file is read back and compared with the records; a difference stops the
+// run before packing (a program fault). When packing fails the unpacked files are kept. Only
+// a run that ends well writes Archiv.txt (Archivvermerk.h).
 // Of the club's data files only Bemerk.Dat is written.
 // `packe` makes the archive (Packe; tests put a failing one in). `drucke` prints form and list
 // once per copy; it runs after the renames and before packing, so a failing printout stops

@@ -4,6 +4,7 @@
 
 #include "core/entries/WkTabelle.h"
 #include "core/entries/Zeit.h"
+#include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
@@ -291,8 +292,10 @@ void THauptbildschirm::FormActivate() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     // 13.-14., 19.
     g.setzeProgrammverzeichnis(dir);
-    // 15.-18. An unreadable header or event table ends the start-up with its message.
+    // 15.-18. An unreadable header or event table, or any damaged data file, ends the start-up
+    // with its message before anything is written.
     try {
+        VerlangeHeileDaten(dir); // in English: no language is chosen yet
         {
             Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
             g.VeranstSatz = f->readAt<TVeranstaltungRecord>(0);

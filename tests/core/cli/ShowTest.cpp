@@ -103,8 +103,8 @@ TEST(Show, DamagedFilesAreNamedAndTheRestIsStillShown) {
              b.chop(100);
              test::writeAll(pfad(d, "WkTitel.dat"), b);
          },
-         "WkTitel.dat: 3770 bytes are no whole number of 774-byte records: the last 674 bytes (part of record 4) are "
-         "ignored"},
+         "WkTitel.dat: 3770 bytes are no whole number of 774-byte records: the last 674 bytes are an incomplete "
+         "record 4"},
         {"empty header", [](const QTemporaryDir& d) { test::writeAll(pfad(d, "Veranst.Tit"), QByteArray()); },
          "Veranst.Tit: has 0 bytes, record 0 needs 614"},
         {"missing event table", [](const QTemporaryDir& d) { QFile::remove(pfad(d, "WkTitel.dat")); },

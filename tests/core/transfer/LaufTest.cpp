@@ -272,6 +272,21 @@ TEST_P(Lauf, NurDasArchivBleibtUndEnthaeltDieErwarteteMeldedatei) {
     auto vorher = fingerabdruecke(tmp->path());
 
     TLaufDaten lauf;
+    const QJsonArray verweigert =
+        fall.value(QStringLiteral("erwartet")).toObject().value(QStringLiteral("verweigert")).toArray();
+    if (!verweigert.isEmpty()) {
+        bindeProgramm(tmp->path(), 'E');
+        try {
+            FuehreTransferDurch(lauf);
+            FAIL() << "damaged data were accepted";
+        } catch (const IoFehler& e) {
+            for (const QJsonValue& teil : verweigert)
+                EXPECT_TRUE(e.text().contains(teil.toString())) << e.text().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(tmp->path() + QStringLiteral("/Export")));
+        EXPECT_EQ(fingerabdruecke(tmp->path()), vorher);
+        return;
+    }
     BereiteLaufVor(lauf);
     const TransferErgebnis erg = FuehreTransferDurch(lauf);
 
@@ -596,6 +611,77 @@ Befehlsausgabe befehl(const QStringList& args) {
     e.flush();
     return {rc, out, err};
 }
+
+// Damaged files of the foreign small club: the run refuses before anything is written and names
+// the file and the record, as `show` does; the command says it and exits 1.
+struct Schadensfall {
+    const char* was;
+    const char* datei;
+    std::function<QByteArray(QByteArray)> beschaedige;
+    std::vector<const char*> meldungEnthaelt;
+};
+
+void PrintTo(const Schadensfall& f, std::ostream* os) { *os << f.was; }
+
+QByteArray ersetzt(QByteArray b, qsizetype off, const QByteArray& durch) { return b.replace(off, durch.size(), durch); }
+
+class Beschaedigt : public ::testing::TestWithParam<Schadensfall> {};
+
+TEST_P(Beschaedigt, LaufUndBefehlVerweigernUndSchreibenNichts) {
+    const Schadensfall& f = GetParam();
+    auto tmp = tempDir(QStringLiteral("small-club"));
+    const QString pfad = tmp->path() + QLatin1Char('/') + QLatin1String(f.datei);
+    writeAll(pfad, f.beschaedige(readAll(pfad)));
+    const auto vorher = fingerabdruecke(tmp->path());
+    const auto enthaelt = [&](const QString& text) {
+        for (const char* teil : f.meldungEnthaelt)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << f.was << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(pfad))) << text.toStdString();
+    };
+
+    bindeProgramm(tmp->path(), 'E');
+    TLaufDaten lauf;
+    try {
+        FuehreTransferDurch(lauf);
+        ADD_FAILURE() << f.was << ": the run went through";
+    } catch (const IoFehler& e) {
+        enthaelt(e.text());
+    }
+    const auto r = befehl({QStringLiteral("transfer"), tmp->path(), QStringLiteral("--declare"), QStringLiteral("--language"),
+                           QStringLiteral("E")});
+    EXPECT_EQ(r.rc, 1);
+    enthaelt(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Nothing has been written"))) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tmp->path() + QStringLiteral("/Export")));
+    EXPECT_EQ(fingerabdruecke(tmp->path()), vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Beschaedigt,
+    ::testing::Values(
+        Schadensfall{"event table one byte short", "WkTitel.dat", [](QByteArray b) { return b.left(b.size() - 1); },
+                     {"WkTitel.dat", "incomplete record 4"}},
+        Schadensfall{"entry file of one byte", "EMeldung.Dat", [](QByteArray b) { return b.left(1); },
+                     {"EMeldung.Dat", "incomplete record 0"}},
+        Schadensfall{"empty officials file", "Kari.Dat", [](QByteArray) { return QByteArray(); },
+                     {"Kari.Dat", "record 0 needs 288"}},
+        Schadensfall{"first name longer than its field", "EMeldung.Dat",
+                     [](QByteArray b) { return ersetzt(b, 306 + 28, "\x40"); },
+                     {"record 1 (Muster, ", "field Vorname: length 64, at most 25"}},
+        Schadensfall{"title longer than its field", "Veranst.Tit", [](QByteArray b) { return ersetzt(b, 0, "\xC8"); },
+                     {"record 0, field Titelzeile1: length 200, at most 70"}},
+        Schadensfall{"entry time longer than its field", "EMeldung.Dat",
+                     [](QByteArray b) { return ersetzt(b, 306 * 2 + 86 + 2, "\x09"); },
+                     {"record 2 (Beispiel, Bernd), slot 1, field Meldezeit: length 9, at most 8"}},
+        Schadensfall{"event index beyond the table", "EMeldung.Dat",
+                     [](QByteArray b) { return ersetzt(b, 306 * 2 + 86, QByteArray("\x39\x00", 2)); },
+                     {"record 2 (Beispiel, Bernd), slot 1: event index 57, but WkTitel.dat holds 4 events"}},
+        Schadensfall{"one fee short", "MeldGeld.dat", [](QByteArray b) { return b.left(b.size() - 6); },
+                     {"MeldGeld.dat", "holds fees for 3 events, WkTitel.dat has 4 events"}},
+        Schadensfall{"record number not its place", "EMeldung.Dat",
+                     [](QByteArray b) { return ersetzt(b, 306, QByteArray("\x02\x00", 2)); },
+                     {"record 1 (Muster, ", "carries Nummer 2"}}),
+    [](const auto& p) { return std::to_string(p.index); });
 
 TEST(Befehl, OhneVersicherungZeigtTexteUndSchreibtNichts) {
     auto tmp = baue("voll-9999");

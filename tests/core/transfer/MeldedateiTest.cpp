@@ -42,13 +42,26 @@ TEST_P(Golden, MeldedateiGleichtDerErwartetenByteFuerByte) {
     bindeProgramm(tmp->path(), 'D');
 
     TLaufDaten lauf;
-    BereiteLaufVor(lauf);
-    EXPECT_EQ(lauf.AnzahlEinzelstarts, erw.value(QStringLiteral("einzelstarts")).toInt());
-    EXPECT_EQ(lauf.AnzahlStaffelstarts, erw.value(QStringLiteral("staffelstarts")).toInt());
-    EXPECT_NEAR(lauf.MeldegeldGesamt, erw.value(QStringLiteral("gesamt")).toDouble(), 1e-9);
-    EXPECT_NEAR(lauf.MeldegeldGesamt - lauf.MeldegeldEinzel - lauf.MeldegeldStaffel,
-                fall.value(QStringLiteral("grundbetrag")).toDouble(), 1e-6);
-    EXPECT_EQ(MeldegeldZeilen(lauf, 'D').value(2), erw.value(QStringLiteral("zeile5D")).toString());
+    if (erw.contains(QStringLiteral("verweigert"))) {
+        // Damaged data: the transfer's preparation refuses; the writer below is checked on its own.
+        bindeProgramm(tmp->path(), 'E');
+        try {
+            BereiteLaufVor(lauf);
+            ADD_FAILURE() << "damaged data were accepted";
+        } catch (const IoFehler& e) {
+            for (const QJsonValue& teil : erw.value(QStringLiteral("verweigert")).toArray())
+                EXPECT_TRUE(e.text().contains(teil.toString())) << e.text().toStdString();
+        }
+        bindeProgramm(tmp->path(), 'D');
+    } else {
+        BereiteLaufVor(lauf);
+        EXPECT_EQ(lauf.AnzahlEinzelstarts, erw.value(QStringLiteral("einzelstarts")).toInt());
+        EXPECT_EQ(lauf.AnzahlStaffelstarts, erw.value(QStringLiteral("staffelstarts")).toInt());
+        EXPECT_NEAR(lauf.MeldegeldGesamt, erw.value(QStringLiteral("gesamt")).toDouble(), 1e-9);
+        EXPECT_NEAR(lauf.MeldegeldGesamt - lauf.MeldegeldEinzel - lauf.MeldegeldStaffel,
+                    fall.value(QStringLiteral("grundbetrag")).toDouble(), 1e-6);
+        EXPECT_EQ(MeldegeldZeilen(lauf, 'D').value(2), erw.value(QStringLiteral("zeile5D")).toString());
+    }
 
     LeseKopfdaten();
     BildeDateiname(lauf);
@@ -226,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](QJsonObject& c) {
                        aendereListe(c, "schwimmer", 0, "starts", QJsonArray{QJsonArray{9, QStringLiteral(" 1:05,30")}});
                    },
-                   {"WkTitel.Dat", "record 9"}},
+                   {"EMeldung.Dat\"", "record 1 (Muster, Anna), slot 1: event index 9, but WkTitel.dat holds 4 events"}},
         Fehlerfall{"federation code without a number",
                    [](QJsonObject& c) {
                        c.insert(QStringLiteral("verein"),

@@ -8,6 +8,7 @@
 #include "core/transfer/Bemerkungen.h"
 #include "core/transfer/Meldegeld.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -190,11 +191,18 @@ TEST(Meldegeld, ZeilenDerSpracheUndZaehltexte) {
     EXPECT_EQ(BetragText(38.5, 'X'), QStringLiteral("     38.50"));
 }
 
-TEST(Meldegeld, SlotJenseitsDerGebuehrenNenntDatei) {
+// The slot is at fault, not the fee table: the entry file, record, name and slot are named.
+TEST(Meldegeld, SlotJenseitsDerGebuehrenNenntMeldung) {
     auto tmp = tempDir();
     writeAll(tmp->path() + QStringLiteral("/MeldGeld.dat"), geld({25, 4.5}));
+    TEinzelmeldungRecord anna;
+    anna.setNummer(1);
+    anna.setFamilienname("Muster");
+    anna.setVorname("Anna %3"); // no argument marker is taken from a name
+    anna.setWkIndex(0, 1);
+    anna.setWkIndex(1, 5);
     writeAll(tmp->path() + QStringLiteral("/EMeldung.Dat"),
-             satz<TEinzelmeldungRecord>({}) + satz<TEinzelmeldungRecord>({1, 5}));
+             satz<TEinzelmeldungRecord>({}) + QByteArray(anna.data(), anna.Groesse));
     writeAll(tmp->path() + QStringLiteral("/SMeldung.Dat"), satz<TStaffelmeldungRecord>({}));
     bindeProgramm(tmp->path(), 'E');
     TLaufDaten lauf;
@@ -203,8 +211,11 @@ TEST(Meldegeld, SlotJenseitsDerGebuehrenNenntDatei) {
         BerechneMeldegeld(lauf);
         FAIL() << "no error";
     } catch (const IoFehler& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("MeldGeld.Dat"))) << e.text().toStdString();
-        EXPECT_TRUE(e.text().contains(QStringLiteral("record 5"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(tmp->path() + QStringLiteral("/EMeldung.Dat\""))))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral(
+            "record 1 (Muster, Anna %3), slot 2: event index 5, but MeldGeld.dat holds fees for 1 events")))
+            << e.text().toStdString();
     }
     EXPECT_EQ(lauf.MeldegeldGesamt, 0); // no half-computed figures
 }

@@ -265,6 +265,8 @@ private Q_SLOTS:
         fuelle(tmp->path());
         QFile f(tmp->path() + QStringLiteral("/WkTitel.dat"));
         QVERIFY(f.resize(774));
+        QFile geld(tmp->path() + QStringLiteral("/MeldGeld.dat")); // the base fee only, as for no event
+        QVERIFY(geld.resize(6));
         test::UhrEinsatz uhr;
         Programm p(tmp->path());
         p.haupt.FormActivate();
@@ -285,13 +287,20 @@ private Q_SLOTS:
 
     void unlesbareDateien_data() {
         QTest::addColumn<QString>("datei");
-        QTest::addColumn<int>("groesse"); // bytes kept; -1: the name is a directory
+        QTest::addColumn<int>("groesse"); // bytes kept; -1: the name is a directory; -2: slot 1 of record 2 set to 57
         QTest::addColumn<QStringList>("imText");
         QTest::newRow("empty header") << u"Veranst.Tit"_s << 0 << QStringList{u"Veranst.Tit"_s, u"0"_s, u"614"_s};
         QTest::newRow("short header") << u"Veranst.Tit"_s << 100
                                       << QStringList{u"Veranst.Tit"_s, u"100"_s, u"614"_s};
         QTest::newRow("event table cannot be opened") << u"WkTitel.dat"_s << -1
                                                       << QStringList{u"WkTitel"_s};
+        QTest::newRow("event table one byte short")
+            << u"WkTitel.dat"_s << 5 * 774 - 1 << QStringList{u"WkTitel.dat"_s, u"incomplete record 4"_s};
+        QTest::newRow("half a swimmer at the end")
+            << u"EMeldung.Dat"_s << 2 * 306 + 50 << QStringList{u"EMeldung.Dat"_s, u"incomplete record 2"_s};
+        QTest::newRow("entry slot naming no event")
+            << u"EMeldung.Dat"_s << -2
+            << QStringList{u"EMeldung.Dat"_s, u"record 2 (Beispiel, Bernd), slot 1: event index 57"_s};
     }
     void unlesbareDateien() {
         QFETCH(QString, datei);
@@ -300,8 +309,13 @@ private Q_SLOTS:
         auto tmp = test::tempDir();
         fuelle(tmp->path());
         const QString pfad = tmp->path() + u'/' + datei;
+        if (!QFile::exists(pfad)) // a club file, from the same club
+            test::writeAll(pfad, test::readAll(test::fixturesDir() + u"/small-club/"_s + datei));
         QByteArray vorher;
-        if (groesse < 0) {
+        if (groesse == -2) {
+            vorher = test::readAll(pfad).replace(2 * 306 + 86, 2, QByteArray("\x39\x00", 2));
+            test::writeAll(pfad, vorher);
+        } else if (groesse < 0) {
             QVERIFY(QFile::remove(pfad));
             QVERIFY(QDir().mkdir(pfad));
         } else {
@@ -322,7 +336,7 @@ private Q_SLOTS:
         QVERIFY(!p.sichtbar(u"PanelDeutsch"_s));
         QVERIFY(!p.titel.isVisible());
         QCOMPARE(p.haupt.cursor().shape(), Qt::ArrowCursor);
-        if (groesse >= 0)
+        if (groesse != -1)
             QCOMPARE(test::readAll(pfad), vorher); // nothing changed
         QCOMPARE(test::readAll(tmp->path() + u"/Veranst.Tit"_s), kopf);
         QCOMPARE(p.beendet, -1);
