@@ -164,41 +164,65 @@ QByteArray teamziffer(quint8 staffelNr) {
     return QByteArray(1, c >= '1' && c <= '9' ? c : '1');
 }
 
-// --- the check of the club's texts -----------------------------------------------------
+// --- the check of the texts the entry file takes ---------------------------------------
 
+// A ';' ends a field, a line break a line, and a control character (NUL, 0x1A, a tab) is read
+// differently by every reader: none of them may reach the entry file.
 class Pruefer {
 public:
-    Pruefer(const RecordFile& f, qint64 satz) : m_datei(native(f.path())), m_satz(satz) {}
+    enum Herkunft { Verein, Veranstalter };
+    Pruefer(const RecordFile& f, qint64 satz, Herkunft h = Verein) : m_datei(native(f.path())), m_satz(satz), m_herkunft(h) {}
     void feld(const char* name, const QByteArray& text) const {
         for (char c : text) {
-            if (c == ';' || c == '\r' || c == '\n')
+            const auto b = static_cast<unsigned char>(c);
+            if (c == ';' || b < 0x20 || b == 0x7F)
                 melde(name, text, c);
         }
     }
 
 private:
     [[noreturn]] void melde(const char* name, const QByteArray& text, char c) const {
-        const QString zeichen = c == ';' ? tr3("ein Semikolon (;)", "a semicolon (;)", "un point-virgule (;)",
-                                               "a semicolon (;)")
-                                         : tr3("einen Zeilenumbruch", "a line break", "un saut de ligne",
-                                               "a line break");
+        const QString byte =
+            QStringLiteral("0x") + QString::number(static_cast<unsigned char>(c), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        const QString zeichen =
+            c == ';'                 ? tr3("ein Semikolon (;)", "a semicolon (;)", "un point-virgule (;)", "a semicolon (;)")
+            : c == '\r' || c == '\n' ? tr3("einen Zeilenumbruch", "a line break", "un saut de ligne", "a line break")
+            : c == '\t'              ? tr3("einen Tabulator", "a tab", "une tabulation", "a tab")
+                                     : tr3("das Steuerzeichen %1", "the control character %1", "le caractère de contrôle %1",
+                                           "the control character %1")
+                                           .arg(byte);
+        // Shown on one line, every control character as a blank.
         QString zeigbar = ausCp1252(text);
-        zeigbar.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        throw IoFehler(
-            tr3("Datei \"%1\", Satz %2, Feld %3: der Text \"%4\" enthält %5, das die Meldedatei nicht darstellen "
-                "kann. Bitte korrigieren Sie die Angabe; es wurde nichts geschrieben.",
-                "File \"%1\", record %2, field %3: the text \"%4\" holds %5, which the entry file cannot carry. "
-                "Please correct it; nothing has been written.",
-                "Fichier \"%1\", enregistrement %2, champ %3 : le texte \"%4\" contient %5, que le fichier des "
-                "inscriptions ne peut pas porter. Veuillez le corriger ; rien n'a été écrit.",
-                "File \"%1\", record %2, field %3: the text \"%4\" holds %5, which the entry file cannot carry. "
-                "Please correct it; nothing has been written.")
-                .arg(m_datei)
-                .arg(m_satz)
-                .arg(QString::fromLatin1(name), zeigbar.left(60), zeichen));
+        for (QChar& z : zeigbar)
+            if (z.unicode() < 0x20 || z.unicode() == 0x7F)
+                z = QLatin1Char(' ');
+        const QString was = m_herkunft == Verein
+                                ? tr3("Bitte korrigieren Sie die Angabe; es wurde nichts geschrieben.",
+                                      "Please correct it; nothing has been written.",
+                                      "Veuillez le corriger ; rien n'a été écrit.",
+                                      "Please correct it; nothing has been written.")
+                                : tr3("Bitte fragen Sie den Veranstalter nach berichtigten Wettkampfdateien; es wurde "
+                                      "nichts geschrieben.",
+                                      "Please ask the organiser for corrected competition files; nothing has been "
+                                      "written.",
+                                      "Veuillez demander à l'organisateur des fichiers de compétition corrigés ; rien "
+                                      "n'a été écrit.",
+                                      "Please ask the organiser for corrected competition files; nothing has been "
+                                      "written.");
+        throw IoFehler(tr3("Datei \"%1\", Satz %2, Feld %3: der Text \"%4\" enthält %5, das die Meldedatei nicht "
+                           "darstellen kann. %6",
+                           "File \"%1\", record %2, field %3: the text \"%4\" holds %5, which the entry file cannot "
+                           "carry. %6",
+                           "Fichier \"%1\", enregistrement %2, champ %3 : le texte \"%4\" contient %5, que le fichier "
+                           "des inscriptions ne peut pas porter. %6",
+                           "File \"%1\", record %2, field %3: the text \"%4\" holds %5, which the entry file cannot "
+                           "carry. %6")
+                           .arg(m_datei, QString::number(m_satz), QString::fromLatin1(name), zeigbar.left(60), zeichen,
+                                was));
     }
     QString m_datei;
     qint64 m_satz;
+    Herkunft m_herkunft;
 };
 
 template <class R>
@@ -274,9 +298,31 @@ QByteArray Kommentarzeile(int art) {
     }
 }
 
-void PruefeVereinstexte() {
+void PruefeMeldetexte() {
     Global& g = G();
     const bool mitStunden = g.VeranstSatz.ZeitenMitStunden();
+    {
+        Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
+        const auto v = f->readAt<TVeranstaltungRecord>(0);
+        const Pruefer p(*f, 0, Pruefer::Veranstalter);
+        p.feld("Titelzeile1", v.Titelzeile1());
+        p.feld("Titelzeile2", v.Titelzeile2());
+    }
+    {
+        Geoeffnet f(g.WkTitelDatei, TWkTitelRecord::Groesse);
+        const qint64 n = f->size();
+        if (n > 1)
+            f->seek(1);
+        for (qint64 r = 1; r < n; ++r) {
+            TWkTitelRecord w;
+            f->read(w);
+            const Pruefer p(*f, r, Pruefer::Veranstalter);
+            p.feld("WkNr", w.WkNr());   // in its WETTKAMPF line and every STARTS line naming it
+            p.feld("Datum", w.Datum()); // in the ABSCHNITT line of its section
+            if (!w.NichtMeldbar())
+                p.feld("TitelD", w.TitelD());
+        }
+    }
     QByteArray id;
     {
         Geoeffnet f(g.VereinDatei, TVereinRecord::Groesse);
@@ -339,7 +385,7 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
         Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
         g.VeranstSatz = f->readAt<TVeranstaltungRecord>(0);
     }
-    PruefeVereinstexte();
+    PruefeMeldetexte();
     const bool mitStunden = g.VeranstSatz.ZeitenMitStunden();
 
     Dsv d(pfad);

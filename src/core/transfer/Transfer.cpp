@@ -105,7 +105,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
     // would give an entry file that silently lacks what the file lost.
     VerlangeHeileDaten(G().Programmverzeichnis);
     LeseKopfdaten();
-    PruefeVereinstexte();
+    PruefeMeldetexte();
 
     const QString exportDir = verbinde(G().Programmverzeichnis, QStringLiteral("Export"));
     stelleVerzeichnisSicher(loeseAuf(exportDir));

@@ -235,6 +235,38 @@ INSTANTIATE_TEST_SUITE_P(
         Fehlerfall{"semicolon in a relay age class",
                    [](QJsonObject& c) { aendereListe(c, "staffeln", 3, "klasse", QStringLiteral("Off;en")); },
                    {"SMeldung.Dat", "record 4", "field Altersklasse"}},
+        // The organiser's texts and control characters in any text are checked alike.
+        Fehlerfall{"line break in the second title line",
+                   [](QJsonObject& c) {
+                       c.insert(QStringLiteral("veranstaltung"),
+                                mitFeld(c.value(QStringLiteral("veranstaltung")).toObject(), "titel2",
+                                        QStringLiteral("Bad\r\nABSCHNITT: 9; 01.01.2000; 00:00;")));
+                   },
+                   {"Veranst.Tit\"", "record 0", "field Titelzeile2", "line break", "ask the organiser"}},
+        Fehlerfall{"semicolon in the first title line",
+                   [](QJsonObject& c) {
+                       c.insert(QStringLiteral("veranstaltung"), mitFeld(c.value(QStringLiteral("veranstaltung")).toObject(),
+                                                                         "titel1", QStringLiteral("Cup; Finale")));
+                   },
+                   {"Veranst.Tit\"", "record 0", "field Titelzeile1", "semicolon"}},
+        Fehlerfall{"semicolon in an event number",
+                   [](QJsonObject& c) { aendereListe(c, "wettkaempfe", 1, "nr", QStringLiteral("2;")); },
+                   {"WkTitel.Dat\"", "record 2", "field WkNr", "semicolon"}},
+        Fehlerfall{"line feed in a date",
+                   [](QJsonObject& c) { aendereListe(c, "wettkaempfe", 0, "datum", QStringLiteral("02.03\n2003")); },
+                   {"WkTitel.Dat\"", "record 1", "field Datum", "line break"}},
+        Fehlerfall{"tab in an event title",
+                   [](QJsonObject& c) { aendereListe(c, "wettkaempfe", 2, "titel", QStringLiteral("100 m\tBrust")); },
+                   {"WkTitel.Dat\"", "record 3", "field TitelD", "a tab"}},
+        Fehlerfall{"NUL in a club's town",
+                   [](QJsonObject& c) {
+                       c.insert(QStringLiteral("verein"), mitFeld(c.value(QStringLiteral("verein")).toObject(), "ort",
+                                                                  QString(QChar(0)) + QStringLiteral("Ulm")));
+                   },
+                   {"M_Verein.dat", "record 1", "field Ort", "control character 0x00", "Please correct it"}},
+        Fehlerfall{"end-of-file byte in a surname",
+                   [](QJsonObject& c) { aendereListe(c, "schwimmer", 0, "name", QStringLiteral("Mus\x1Ater")); },
+                   {"EMeldung.Dat", "record 1", "field Familienname", "control character 0x1A"}},
         Fehlerfall{"entry slot naming no event",
                    [](QJsonObject& c) {
                        aendereListe(c, "schwimmer", 0, "starts", QJsonArray{QJsonArray{9, QStringLiteral(" 1:05,30")}});
