@@ -349,10 +349,11 @@ void TmeldenderVerein::nachVerlassen(QLineEdit* feld, void (TmeldenderVerein::*p
 bool TmeldenderVerein::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {
         const auto grund = static_cast<QFocusEvent*>(e)->reason();
-        // Another window (the message dialog, a pop-up list) taking the focus is no leaving.
+        // Another window (the message dialog, a pop-up list) taking the focus is no leaving, nor
+        // is a click on Cancel or Help (which need no valid number); Tab onto them is.
         const QWidget* neu = QApplication::focusWidget();
-        const bool verlassen = grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason &&
-                               neu != SchalterAbbruch && neu != SchalterHilfe;
+        const bool klickAufAusweg = grund == Qt::MouseFocusReason && (neu == SchalterAbbruch || neu == SchalterHilfe);
+        const bool verlassen = grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason && !klickAufAusweg;
         if (verlassen) {
             if (o == Telefon)
                 nachVerlassen(Telefon, &TmeldenderVerein::TelefonExit);

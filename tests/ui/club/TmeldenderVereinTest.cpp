@@ -297,26 +297,34 @@ private Q_SLOTS:
 
     void eMailKeepsTheFocusWithoutMessage_data() {
         QTest::addColumn<QString>("adresse");
+        QTest::addColumn<QString>("ziel"); // where Tab leads
         QTest::addColumn<bool>("gueltig");
         QTest::addColumn<QString>("danach");
-        QTest::newRow("valid") << u"info@sv.de"_qs << true << u"info@sv.de"_qs;
-        QTest::newRow("no dot") << u"info@sv"_qs << false << u"info@sv"_qs;
-        QTest::newRow("blank") << u"in fo@sv.de"_qs << false << u"in fo@sv.de"_qs;
-        QTest::newRow("two @") << u"a@b@c.de"_qs << false << u"a@b@c.de"_qs;
-        QTest::newRow("no @") << u"info.sv.de"_qs << false << u"info.sv.de"_qs;
-        QTest::newRow("emptied") << u"  "_qs << true << u"???"_qs;
-        QTest::newRow("trimmed") << u"  a@b.de "_qs << true << u"a@b.de"_qs;
+        QTest::newRow("valid") << u"info@sv.de"_qs << u"Fax"_qs << true << u"info@sv.de"_qs;
+        QTest::newRow("no dot") << u"info@sv"_qs << u"Fax"_qs << false << u"info@sv"_qs;
+        QTest::newRow("blank") << u"in fo@sv.de"_qs << u"Fax"_qs << false << u"in fo@sv.de"_qs;
+        QTest::newRow("two @") << u"a@b@c.de"_qs << u"Fax"_qs << false << u"a@b@c.de"_qs;
+        QTest::newRow("no @") << u"info.sv.de"_qs << u"Fax"_qs << false << u"info.sv.de"_qs;
+        QTest::newRow("emptied") << u"  "_qs << u"Fax"_qs << true << u"???"_qs;
+        QTest::newRow("trimmed") << u"  a@b.de "_qs << u"Fax"_qs << true << u"a@b.de"_qs;
+        // Tab onto Cancel or Help is a leaving like any other; only a click on them is not.
+        QTest::newRow("emptied, Tab onto Cancel") << u"  "_qs << u"SchalterAbbruch"_qs << true << u"???"_qs;
+        QTest::newRow("invalid, Tab onto Cancel") << u"info@sv"_qs << u"SchalterAbbruch"_qs << false << u"info@sv"_qs;
+        QTest::newRow("invalid, Tab onto Help") << u"info.sv.de"_qs << u"SchalterHilfe"_qs << false << u"info.sv.de"_qs;
     }
     void eMailKeepsTheFocusWithoutMessage() {
         QFETCH(QString, adresse);
+        QFETCH(QString, ziel);
         QFETCH(bool, gueltig);
         Antworten a;
         oeffne('D');
+        auto* nach = d->findChild<QWidget*>(ziel);
+        QVERIFY(nach);
         d->eMail->setFocus(Qt::TabFocusReason);
         d->eMail->setText(adresse);
-        verlasse(d->Fax);
+        verlasse(nach);
         QTEST(d->eMail->text(), "danach");
-        QCOMPARE(QApplication::focusWidget(), gueltig ? static_cast<QWidget*>(d->Fax) : d->eMail);
+        QCOMPARE(QApplication::focusWidget(), gueltig ? nach : static_cast<QWidget*>(d->eMail));
         QVERIFY(a.gezeigt.empty());
     }
 
