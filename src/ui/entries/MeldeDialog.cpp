@@ -49,31 +49,14 @@ QComboBox* neueListe(QWidget* parent, const char* name, const QRect& r) {
     return c;
 }
 
-// First name and affix are stored as one text joined by '#' and split at the last '#' when
-// read back: a '#' typed into either would move letters between them.
-class OhneRaute : public Cp1252Validator {
-public:
-    OhneRaute(int laenge, QObject* parent) : Cp1252Validator(laenge, true, parent) {}
-    State validate(QString& input, int& pos) const override {
-        return input.contains(QLatin1Char('#')) ? Invalid : Cp1252Validator::validate(input, pos);
-    }
-    void fixup(QString& input) const override {
-        input.remove(QLatin1Char('#'));
-        Cp1252Validator::fixup(input);
-    }
-};
-
 QLineEdit* neuesFeld(QWidget* parent, const char* name, const QRect& r, int laenge, bool ohneRaute = false) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setGeometry(r);
     // Only what a record field can store, and no ';', which would split a field of the entry file.
-    if (ohneRaute) {
-        e->setValidator(new OhneRaute(laenge, e));
-        e->setMaxLength(laenge);
-    } else {
-        Cp1252Validator::anwenden(e, laenge, true);
-    }
+    // First name and affix are stored as one text joined by '#' and split at the last '#' when
+    // read back: a '#' typed into either would move letters between them.
+    Cp1252Validator::anwenden(e, laenge, true, ohneRaute ? QStringLiteral("#") : QString());
     return e;
 }
 } // namespace

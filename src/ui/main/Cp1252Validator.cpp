@@ -1,78 +1,126 @@
 #include "ui/main/Cp1252Validator.h"
 
+#include "core/main/Texte.h"
 #include "core/main/Win1252.h"
+#include "ui/main/Eingabehinweis.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
 
-namespace zr {
+#include <algorithm>
+#include <memory>
 
-Cp1252Validator::Cp1252Validator(int maxLaenge, bool ohneSemikolon, QObject* parent)
-    : QValidator(parent), m_max(maxLaenge), m_ohneSemikolon(ohneSemikolon) {}
+namespace zr {
+namespace {
+bool istSteuerzeichen(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+// A control character shown by its picture, so that the note can name it.
+QChar sichtbar(QChar c) { return istSteuerzeichen(c) ? QChar(c.unicode() == 0x7F ? 0x2421 : 0x2400 + c.unicode()) : c; }
+} // namespace
+
+Feldeingabe bereinigeEingabe(const QString& text, const QString& verboten, bool zeilenumbrueche) {
+    QString ohne;
+    QString nichtErlaubt;
+    ohne.reserve(text.size());
+    for (QChar c : text) {
+        if ((istSteuerzeichen(c) && !(zeilenumbrueche && c == QLatin1Char('\n'))) || verboten.contains(c)) {
+            if (!nichtErlaubt.contains(sichtbar(c)))
+                nichtErlaubt.append(sichtbar(c));
+            continue;
+        }
+        ohne.append(c);
+    }
+    const Cp1252Anpassung a = passeAnCp1252(ohne);
+    QStringList teile;
+    if (!a.ersetzt.isEmpty())
+        teile << tr3("Ersetzt, da die Dateien es nicht speichern können: %1",
+                     "Replaced, as the files cannot store it: %1",
+                     "Remplacé, les fichiers ne pouvant l'enregistrer : %1")
+                     .arg(a.ersetzt.join(QStringLiteral(", ")));
+    if (!a.verworfen.isEmpty())
+        teile << tr3("Weggelassen, da die Dateien es nicht speichern können: %1",
+                     "Left out, as the files cannot store it: %1",
+                     "Omis, les fichiers ne pouvant l'enregistrer : %1")
+                     .arg(a.verworfen);
+    if (!nichtErlaubt.isEmpty())
+        teile << tr3("In diesem Feld nicht erlaubt, weggelassen: %1", "Not allowed in this field, left out: %1",
+                     "Interdit dans ce champ, omis : %1")
+                     .arg(nichtErlaubt);
+    return {a.text, teile.join(QLatin1Char('\n'))};
+}
+
+QString hinweisZuLang(int laenge) {
+    return tr3("Nicht übernommen: das Feld fasst höchstens %1 Zeichen.",
+               "Not taken: the field holds at most %1 characters.",
+               "Non repris : le champ contient au plus %1 caractères.")
+        .arg(laenge);
+}
+
+Cp1252Validator::Cp1252Validator(int maxLaenge, bool ohneSemikolon, QObject* parent, const QString& weitereVerboten)
+    : QValidator(parent), m_max(maxLaenge),
+      m_verboten((ohneSemikolon ? QStringLiteral(";") : QString()) + weitereVerboten) {}
 
 bool Cp1252Validator::erlaubt(QChar c, bool ohneSemikolon) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+    if (istSteuerzeichen(c))
         return false;
     if (ohneSemikolon && c == QLatin1Char(';'))
         return false;
     return istCp1252(c);
 }
 
-QString Cp1252Validator::bereinigt(const QString& text, int maxLaenge, bool ohneSemikolon) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (erlaubt(c, ohneSemikolon))
-            out.append(c);
-    if (maxLaenge >= 0 && out.size() > maxLaenge)
-        out.truncate(maxLaenge);
-    return out;
-}
-
-QValidator::State Cp1252Validator::validate(QString& input, int& /*pos*/) const {
-    if (m_max >= 0 && input.size() > m_max)
+QValidator::State Cp1252Validator::validate(QString& input, int& pos) const {
+    const Feldeingabe e = bereinigeEingabe(input, m_verboten);
+    auto* feld = qobject_cast<QWidget*>(parent());
+    if (m_max >= 0 && e.text.size() > m_max) {
+        zeigeEingabehinweis(feld, hinweisZuLang(m_max));
         return Invalid;
-    for (QChar c : input)
-        if (!erlaubt(c, m_ohneSemikolon))
-            return Invalid;
+    }
+    if (e.text != input) {
+        // The caret stays behind what was typed: before it only left-out characters go.
+        const Feldeingabe vorne = bereinigeEingabe(input.left(pos), m_verboten);
+        pos = int(vorne.text.size());
+        input = e.text;
+        zeigeEingabehinweis(feld, e.hinweis);
+    }
     return Acceptable;
 }
 
-void Cp1252Validator::fixup(QString& input) const { input = bereinigt(input, m_max, m_ohneSemikolon); }
-
-Cp1252Validator* Cp1252Validator::anwenden(QLineEdit* edit, int maxLaenge, bool ohneSemikolon) {
-    auto* v = new Cp1252Validator(maxLaenge, ohneSemikolon, edit);
+Cp1252Validator* Cp1252Validator::anwenden(QLineEdit* edit, int maxLaenge, bool ohneSemikolon,
+                                           const QString& weitereVerboten) {
+    auto* v = new Cp1252Validator(maxLaenge, ohneSemikolon, edit, weitereVerboten);
     edit->setValidator(v);
-    if (maxLaenge >= 0)
-        edit->setMaxLength(maxLaenge);
     return v;
 }
 
 void Cp1252Validator::anwenden(QPlainTextEdit* memo, int maxLaenge, bool ohneSemikolon) {
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLaenge, ohneSemikolon] {
+    const QString verboten = ohneSemikolon ? QStringLiteral(";") : QString();
+    auto letzter = std::make_shared<QString>(memo->toPlainText());
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLaenge, verboten, letzter] {
         const QString alt = memo->toPlainText();
-        QString neu;
-        neu.reserve(alt.size());
-        for (QChar c : alt)
-            if (c == QLatin1Char('\n') || erlaubt(c, ohneSemikolon))
-                neu.append(c);
-        if (maxLaenge >= 0 && neu.size() > maxLaenge)
-            neu.truncate(maxLaenge);
-        if (neu == alt)
-            return;
-        // Keep the cursor where the user was typing, minus what was removed before it.
+        const Feldeingabe e = bereinigeEingabe(alt, verboten, true);
         const int pos = memo->textCursor().position();
-        int entfernt = 0;
-        for (int i = 0; i < pos && i < alt.size(); ++i)
-            if (!(alt[i] == QLatin1Char('\n') || erlaubt(alt[i], ohneSemikolon)))
-                ++entfernt;
         const QSignalBlocker block(memo);
-        memo->setPlainText(neu);
-        QTextCursor cur = memo->textCursor();
-        cur.setPosition(std::min<int>(pos - entfernt, int(neu.size())));
-        memo->setTextCursor(cur);
+        if (maxLaenge >= 0 && e.text.size() > maxLaenge) {
+            // Taken back whole: what was there stays, the caret where the change began.
+            const int zurueck = pos - int(alt.size() - letzter->size());
+            memo->setPlainText(*letzter);
+            QTextCursor cur = memo->textCursor();
+            cur.setPosition(std::clamp(zurueck, 0, int(letzter->size())));
+            memo->setTextCursor(cur);
+            zeigeEingabehinweis(memo, hinweisZuLang(maxLaenge));
+            return;
+        }
+        if (e.text != alt) {
+            const int neuPos = int(bereinigeEingabe(alt.left(pos), verboten, true).text.size());
+            memo->setPlainText(e.text);
+            QTextCursor cur = memo->textCursor();
+            cur.setPosition(std::min<int>(neuPos, int(e.text.size())));
+            memo->setTextCursor(cur);
+            zeigeEingabehinweis(memo, e.hinweis);
+        }
+        *letzter = e.text;
     });
 }
 

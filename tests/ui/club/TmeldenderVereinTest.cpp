@@ -546,7 +546,8 @@ private Q_SLOTS:
         QCOMPARE(d->Vereinsname->text(), QStringLiteral("SV1"));
         d->Partner->clear();
         tippe(d->Partner, QString::fromUtf8("Łukasz €"));
-        QCOMPARE(d->Partner->text(), QString::fromUtf8("ukasz €"));
+        QCOMPARE(d->Partner->text(), QString::fromUtf8("Lukasz €"));
+        QCOMPARE(d->Partner->toolTip(), QString::fromUtf8("Ersetzt, da die Dateien es nicht speichern können: Ł→L"));
         d->Ort->clear();
         QTest::keyClicks(d->Ort, QString(45, QLatin1Char('o')));
         QCOMPARE(d->Ort->text().size(), 40);

@@ -1156,7 +1156,9 @@ void MeldeDialogTest::feldinhalteBegrenzt() {
     Dialog d;
     d.waehle(d->ComboAktiver, 0);
     d.tippeZeichen(d->Familienname, QString::fromUtf8("Łukasz;Müller€"));
-    QCOMPARE(d->Familienname->text(), QString::fromUtf8("ukaszMüller€"));
+    QCOMPARE(d->Familienname->text(), QString::fromUtf8("LukaszMüller€"));
+    QVERIFY(d->Familienname->toolTip().contains(QString::fromUtf8("Ł→L")));
+    QVERIFY(d->Familienname->toolTip().contains(QString::fromUtf8("nicht erlaubt, weggelassen: ;")));
     d.tippe(d->Namenzusatz, QStringLiteral("abcde#fghijklmno"));
     QCOMPARE(d->Namenzusatz->text(), QStringLiteral("abcdefghij"));
     d.tippe(d->Vorname, QStringLiteral("Hans#Peter;"));

@@ -539,51 +539,86 @@ private Q_SLOTS:
         setzeHilfeHandler(nullptr);
     }
 
+    // What a stored field makes of typed or pasted text, and what it tells about it.
     void validator_data() {
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<int>("max");
         QTest::addColumn<bool>("ohneSemikolon");
-        QTest::addColumn<bool>("gueltig");
-        QTest::addColumn<QString>("bereinigt");
-        QTest::newRow("umlauts and euro") << u"Größe € ß"_s << 25 << false << true << u"Größe € ß"_s;
-        QTest::newRow("cyrillic refused") << u"Иван"_s << 25 << false << false << u""_s;
-        QTest::newRow("polish letters refused, the rest kept") << u"Łódź"_s << 25 << false << false << u"ód"_s;
-        QTest::newRow("emoji refused") << QString::fromUtf8("a\xF0\x9F\x98\x80") << 25 << false << false << u"a"_s;
-        QTest::newRow("semicolon allowed") << u"a;b"_s << 25 << false << true << u"a;b"_s;
-        QTest::newRow("semicolon refused") << u"a;b"_s << 25 << true << false << u"ab"_s;
-        QTest::newRow("at the maximum") << u"abcde"_s << 5 << false << true << u"abcde"_s;
-        QTest::newRow("beyond the maximum") << u"abcdef"_s << 5 << false << false << u"abcde"_s;
-        QTest::newRow("tab refused") << u"a\tb"_s << 25 << false << false << u"ab"_s;
-        QTest::newRow("undefined 0x81 refused") << QString(QChar(0x81)) << 25 << false << false << u""_s;
+        QTest::addColumn<bool>("angenommen");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hinweis"); // empty: nothing to tell
+        QTest::newRow("umlauts and euro") << u"Größe € ß"_s << 25 << false << true << u"Größe € ß"_s << u""_s;
+        QTest::newRow("typographic quotes and dashes kept")
+            << u"„SV“ – ‚a‘ — b"_s << 25 << false << true << u"„SV“ – ‚a‘ — b"_s << u""_s;
+        QTest::newRow("polish letters made plain") << u"Łódź"_s << 25 << false << true << u"Lódz"_s
+                                                   << u"Replaced, as the files cannot store it: Ł→L, ź→z"_s;
+        QTest::newRow("hungarian double acute as diaeresis")
+            << u"Erdős"_s << 25 << false << true << u"Erdös"_s << u"Replaced, as the files cannot store it: ő→ö"_s;
+        QTest::newRow("cyrillic left out") << u"Иван"_s << 25 << false << true << u""_s
+                                           << u"Left out, as the files cannot store it: Иван"_s;
+        QTest::newRow("emoji left out") << QString::fromUtf8("a\xF0\x9F\x98\x80") << 25 << false << true << u"a"_s
+                                        << QString::fromUtf8("Left out, as the files cannot store it: \xF0\x9F\x98\x80");
+        QTest::newRow("semicolon allowed") << u"a;b"_s << 25 << false << true << u"a;b"_s << u""_s;
+        QTest::newRow("semicolon left out") << u"a;b"_s << 25 << true << true << u"ab"_s
+                                            << u"Not allowed in this field, left out: ;"_s;
+        QTest::newRow("tab left out") << u"a\tb"_s << 25 << false << true << u"ab"_s
+                                      << u"Not allowed in this field, left out: \u2409"_s;
+        QTest::newRow("undefined 0x81 left out") << QString(QChar(0x81)) << 25 << false << true << u""_s
+                                                 << u"Left out, as the files cannot store it: \u0081"_s;
+        QTest::newRow("at the maximum") << u"abcde"_s << 5 << false << true << u"abcde"_s << u""_s;
+        QTest::newRow("beyond the maximum refused whole")
+            << u"abcdef"_s << 5 << false << false << u"abcdef"_s << u"Not taken: the field holds at most 5 characters."_s;
+        QTest::newRow("a plain form fits where the original would too")
+            << u"abcdŁ"_s << 5 << false << true << u"abcdL"_s << u"Replaced, as the files cannot store it: Ł→L"_s;
     }
     void validator() {
         QFETCH(QString, eingabe);
         QFETCH(int, max);
         QFETCH(bool, ohneSemikolon);
-        QFETCH(bool, gueltig);
-        QFETCH(QString, bereinigt);
-        Cp1252Validator v(max, ohneSemikolon);
+        QFETCH(bool, angenommen);
+        QFETCH(QString, text);
+        QFETCH(QString, hinweis);
+        G().Sprache = 'E';
+        QLineEdit feld;
+        Cp1252Validator v(max, ohneSemikolon, &feld);
         QString s = eingabe;
-        int pos = 0;
-        QCOMPARE(v.validate(s, pos) == QValidator::Acceptable, gueltig);
-        QString f = eingabe;
-        v.fixup(f);
-        QCOMPARE(f, bereinigt);
+        int pos = int(s.size());
+        QCOMPARE(v.validate(s, pos) == QValidator::Acceptable, angenommen);
+        QCOMPARE(s, text);
+        QVERIFY(pos <= s.size());
+        QCOMPARE(feld.toolTip(), hinweis);
     }
 
+    // Typed and pasted into real fields: the caret stays behind the typing, nothing already there is cut.
     void validatorBeimTippen() {
+        G().Sprache = 'D';
         QLineEdit edit;
         Cp1252Validator::anwenden(&edit, 5, true);
         tippe(&edit, QStringLiteral("ab;ŁcdefØ"));
-        QCOMPARE(edit.text(), QStringLiteral("abcde"));
+        QCOMPARE(edit.text(), QStringLiteral("abLcd"));
+        QCOMPARE(edit.toolTip(), u"In diesem Feld nicht erlaubt, weggelassen: ;\n"
+                                 u"Ersetzt, da die Dateien es nicht speichern können: Ł→L\n"
+                                 u"Nicht übernommen: das Feld fasst höchstens 5 Zeichen."_s);
+        edit.setText(QStringLiteral("ab"));
+        edit.setCursorPosition(1);
+        edit.insert(u"Şx"_s);
+        QCOMPARE(edit.text(), QStringLiteral("aSxb"));
+        QCOMPARE(edit.cursorPosition(), 3);
+        QVERIFY(edit.toolTip().endsWith(u"\nErsetzt, da die Dateien es nicht speichern können: Ş→S"_s));
+        edit.insert(u"12345"_s); // a paste longer than the room left is refused whole
+        QCOMPARE(edit.text(), QStringLiteral("aSxb"));
+
         QPlainTextEdit memo;
         Cp1252Validator::anwenden(&memo, 10);
         tippe(&memo, QStringLiteral("Zeile"));
         QTest::keyClick(&memo, Qt::Key_Return);
         tippe(&memo, QStringLiteral("Ж2ЖÄ"));
         QCOMPARE(memo.toPlainText(), QStringLiteral("Zeile\n2Ä"));
+        QCOMPARE(memo.toolTip(), u"Weggelassen, da die Dateien es nicht speichern können: Ж"_s);
         memo.insertPlainText(QStringLiteral("xxxxxxx"));
-        QCOMPARE(memo.toPlainText().size(), 10);
+        QCOMPARE(memo.toPlainText(), QStringLiteral("Zeile\n2Ä"));
+        QCOMPARE(memo.toolTip(), u"Weggelassen, da die Dateien es nicht speichern können: Ж\n"
+                                 u"Nicht übernommen: das Feld fasst höchstens 10 Zeichen."_s);
     }
 };
 
