@@ -12,6 +12,8 @@
 #include "ui/documents/DruckerGeraet.h"
 #include "ui/mail/BlinkLabel.h"
 #include "ui/mail/TVersandadresse.h"
+#include "ui/main/Cp1252Validator.h"
+#include "ui/main/Eingabehinweis.h"
 #include "ui/main/Fehlermeldung.h"
 #include "ui/main/Schrift.h"
 #include "ui/main/Skalierung.h"
@@ -33,6 +35,8 @@
 #include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace zr {
 namespace {
@@ -215,7 +219,10 @@ void TVuvedazeDialog::FormActivate() {
         QStringList z;
         for (const QByteArray& l : m_lauf.Bemerkungen)
             z << ausCp1252(l);
-        m_memoBemerkungen->setPlainText(z.join(QLatin1Char('\n')));
+        m_aendert = true;
+        m_bemerkungen = z.join(QLatin1Char('\n'));
+        m_memoBemerkungen->setPlainText(m_bemerkungen);
+        m_aendert = false;
         QTextCursor c = m_memoBemerkungen->textCursor();
         c.movePosition(QTextCursor::Start);
         m_memoBemerkungen->setTextCursor(c);
@@ -263,30 +270,41 @@ void TVuvedazeDialog::MemoBemerkungenChange() {
     if (m_aendert)
         return;
     const QString alt = m_memoBemerkungen->toPlainText();
-    QStringList zeilen = alt.split(QLatin1Char('\n'));
-    while (zeilen.size() > BemerkungenZeilen)
-        zeilen.removeAt(BemerkungenZeilen);
-    for (QString& z : zeilen) {
-        // Only what Windows-1252 can store goes into the remarks.
-        QString rein;
-        for (QChar ch : z)
-            if (istCp1252(ch))
-                rein.append(ch);
-        z = rein.left(BemerkungenBreite);
-    }
-    const QString neu = zeilen.join(QLatin1Char('\n'));
-    if (neu == alt)
-        return;
+    const Feldeingabe e = bereinigeEingabe(alt, QString(), true);
+    const QStringList zeilen = e.text.split(QLatin1Char('\n'));
+    bool zuBreit = false;
+    for (const QString& z : zeilen)
+        zuBreit = zuBreit || z.size() > BemerkungenBreite;
+    const int pos = m_memoBemerkungen->textCursor().position();
     m_aendert = true;
-    QTextCursor c = m_memoBemerkungen->textCursor();
-    const int block = std::min(c.blockNumber(), int(zeilen.size()) - 1);
-    const int spalte = std::min(c.positionInBlock(), int(zeilen.value(block).size()));
-    m_memoBemerkungen->setPlainText(neu);
-    QTextCursor n(m_memoBemerkungen->document()->findBlockByNumber(block));
-    n.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, spalte);
-    m_memoBemerkungen->setTextCursor(n);
+    if (zeilen.size() > BemerkungenZeilen || zuBreit) {
+        // Beyond the ten lines of 90 characters: the change is taken back whole (Enter on the
+        // last line, a paste too long), so nothing already written is cut.
+        const int zurueck = pos - int(alt.size() - m_bemerkungen.size());
+        m_memoBemerkungen->setPlainText(m_bemerkungen);
+        QTextCursor c = m_memoBemerkungen->textCursor();
+        c.setPosition(std::clamp(zurueck, 0, int(m_bemerkungen.size())));
+        m_memoBemerkungen->setTextCursor(c);
+        m_aendert = false;
+        QApplication::beep();
+        zeigeEingabehinweis(m_memoBemerkungen,
+                            tr3("Nicht übernommen: die Bemerkungen fassen höchstens %1 Zeilen zu je %2 Zeichen.",
+                                "Not taken: the comments hold at most %1 lines of %2 characters.",
+                                "Non repris : les remarques contiennent au plus %1 lignes de %2 caractères.")
+                                .arg(BemerkungenZeilen)
+                                .arg(BemerkungenBreite));
+        return;
+    }
+    if (e.text != alt) {
+        const int neuPos = int(bereinigeEingabe(alt.left(pos), QString(), true).text.size());
+        m_memoBemerkungen->setPlainText(e.text);
+        QTextCursor c = m_memoBemerkungen->textCursor();
+        c.setPosition(std::min<int>(neuPos, int(e.text.size())));
+        m_memoBemerkungen->setTextCursor(c);
+        zeigeEingabehinweis(m_memoBemerkungen, e.hinweis);
+    }
+    m_bemerkungen = e.text;
     m_aendert = false;
-    QApplication::beep();
 }
 
 void TVuvedazeDialog::ZeigeDrucker() {

@@ -85,6 +85,7 @@ private:
     Geraetefabrik m_fabrik;
     Druckerdialog m_druckerdialog;
     bool m_aendert = false;
+    QString m_bemerkungen; // the remarks as last accepted
     bool m_bereit = false; // the last activation read everything it needs
 };
 

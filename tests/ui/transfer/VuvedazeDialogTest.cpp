@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 using namespace zr;
@@ -188,20 +189,48 @@ private Q_SLOTS:
         QCOMPARE(angaben(), QStringList(6, QString()));
     }
 
+    // Ten lines of 90 characters: what would go beyond is refused whole and said; nothing
+    // already written is cut.
     void remarksKeepTenLinesOfNinety() {
+        G().Sprache = 'E';
         TVuvedazeDialog d;
         d.show();
         auto* memo = d.findChild<QPlainTextEdit*>(QStringLiteral("MemoBemerkungen"));
-        QStringList elf;
-        for (int i = 1; i <= 11; ++i)
-            elf << QStringLiteral("Zeile %1").arg(i);
-        memo->setPlainText(elf.join(QLatin1Char('\n')));
-        QCOMPARE(memo->toPlainText().split(QLatin1Char('\n')).size(), 10);
-        QCOMPARE(memo->toPlainText().split(QLatin1Char('\n')).last(), QStringLiteral("Zeile 10"));
-        memo->setPlainText(QString(120, QLatin1Char('x')));
-        QCOMPARE(memo->toPlainText().size(), 90);
+        QStringList zehn;
+        for (int i = 1; i <= 10; ++i)
+            zehn << QStringLiteral("Zeile %1").arg(i);
+        const QString voll = zehn.join(QLatin1Char('\n'));
+        memo->setPlainText(voll);
+        memo->setFocus();
+        QTextCursor c = memo->textCursor();
+        c.setPosition(int(voll.size()) - 4); // line 10, before "e 10"
+        memo->setTextCursor(c);
+        for (int i = 0; i < 2; ++i) { // Enter on the last line, twice: nothing happens
+            QTest::keyClick(memo, Qt::Key_Return);
+            QCOMPARE(memo->toPlainText(), voll);
+            QCOMPARE(memo->textCursor().position(), int(voll.size()) - 4);
+        }
+        QVERIFY(memo->toolTip().contains(u"at most 10 lines of 90 characters"_qs));
+        memo->setToolTip(QString());
+        // A paste that would add lines is refused whole; the caret stays where it was.
+        c.setPosition(3);
+        memo->setTextCursor(c);
+        memo->insertPlainText(QStringLiteral("a\nb"));
+        QCOMPARE(memo->toPlainText(), voll);
+        QCOMPARE(memo->textCursor().position(), 3);
+        QVERIFY(memo->toolTip().contains(u"at most 10 lines"_qs));
+        // Typing into a full line of 90 is refused; an Enter with room to spare is taken.
+        memo->setPlainText(QString(90, QLatin1Char('x')));
+        c.setPosition(45);
+        memo->setTextCursor(c);
+        QTest::keyClicks(memo, QStringLiteral("y"));
+        QCOMPARE(memo->toPlainText(), QString(90, QLatin1Char('x')));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QCOMPARE(memo->toPlainText(), QString(45, QLatin1Char('x')) + u"\n"_qs + QString(45, QLatin1Char('x')));
+        // Characters the file cannot store become their plain form, and the field says so.
         memo->setPlainText(QString::fromUtf8("Łódź €"));
-        QCOMPARE(memo->toPlainText(), QString::fromUtf8("ód €"));
+        QCOMPARE(memo->toPlainText(), QString::fromUtf8("Lódz €"));
+        QVERIFY(memo->toolTip().contains(QString::fromUtf8("Replaced, as the files cannot store it: Ł→L, ź→z")));
     }
 
     void scalesWithTheScreen() {
