@@ -81,7 +81,7 @@ public:
             }
         }
         if (s.size() > cap) {
-            melde(p, QStringLiteral("%1 characters, at most %2").arg(s.size()).arg(cap));
+            melde(p, QStringLiteral("%1 characters, at most %2").arg(QString::number(s.size()), QString::number(cap)));
             return {};
         }
         return nachCp1252(s);
@@ -113,7 +113,7 @@ public:
             return vorgabe;
         }
         if (d < von || d > bis) {
-            melde(p, QStringLiteral("%1 is outside %2 to %3").arg(d).arg(von).arg(bis));
+            melde(p, QStringLiteral("%1 is outside %2 to %3").arg(QString::number(d), QString::number(von), QString::number(bis)));
             return vorgabe;
         }
         return int(d);
@@ -136,8 +136,7 @@ public:
         }
         if (d > kGroessterBetrag) {
             melde(p, QStringLiteral("%1 is more than %2, the largest amount the fee file holds to the cent")
-                         .arg(d, 0, 'f', 2)
-                         .arg(kGroessterBetrag, 0, 'f', 2));
+                         .arg(QString::number(d, 'f', 2), QString::number(kGroessterBetrag, 'f', 2)));
             return 0.0;
         }
         const double cents = d * 100.0;
@@ -258,14 +257,14 @@ void leseWettkampf(Pruefer& p, const QJsonObject& o, const QString& pfad, Beschr
     } else {
         const QJsonArray klassen = ak.toArray();
         if (klassen.size() > TWkTitelRecord::AnzahlAltersklassen)
-            p.melde(akPfad, QStringLiteral("%1 age classes, at most %2").arg(klassen.size()).arg(TWkTitelRecord::AnzahlAltersklassen));
+            p.melde(akPfad, QStringLiteral("%1 age classes, at most %2").arg(QString::number(klassen.size()), QString::number(TWkTitelRecord::AnzahlAltersklassen)));
         else if (!staffel && !klassen.isEmpty())
             p.melde(akPfad, QStringLiteral("only relay events (WkGeschlecht m, w, x) have age classes"));
         else if (staffel && klassen.isEmpty())
             p.melde(akPfad, QStringLiteral("a relay event needs at least one age class, or no team could enter"));
         QSet<QByteArray> gesehen;
         for (int i = 0; i < klassen.size() && i < TWkTitelRecord::AnzahlAltersklassen; ++i) {
-            const QString kp = QStringLiteral("%1[%2]").arg(akPfad).arg(i);
+            const QString kp = QStringLiteral("%1[%2]").arg(akPfad, QString::number(i));
             if (!klassen[i].isString()) {
                 p.melde(kp, QStringLiteral("must be a text"));
                 continue;
@@ -368,12 +367,11 @@ Beschreibung lese(const QJsonObject& wurzel, Pruefer& p) {
         const int a = r.Abschnitt();
         if (a < letzter)
             p.melde(pfad + QStringLiteral(".Abschnitt"),
-                    QStringLiteral("section %1 after section %2; the events must be ordered by section").arg(a).arg(letzter));
+                    QStringLiteral("section %1 after section %2; the events must be ordered by section").arg(QString::number(a), QString::number(letzter)));
         else if (a > letzter + 1)
             p.melde(pfad + QStringLiteral(".Abschnitt"),
                     QStringLiteral("section %1 follows section %2; sections are numbered 1, 2, 3, ... without gaps")
-                        .arg(a)
-                        .arg(letzter));
+                        .arg(QString::number(a), QString::number(letzter)));
         letzter = std::max(letzter, a);
         if (!QDate::fromString(QString::fromLatin1(r.Datum()), QStringLiteral("dd.MM.yyyy")).isValid())
             continue; // already refused

@@ -148,9 +148,8 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
         io.out << tr3("%1 Kampfrichter, %2 Schwimmer und Staffeln, %3 Listenseiten",
                       "%1 officials, %2 swimmers and relay teams, %3 list pages",
                       "%1 arbitres, %2 nageurs et relais, %3 pages de liste")
-                      .arg(lauf.AnzahlKampfrichter)
-                      .arg(lauf.AnzahlSchwimmerStaffeln)
-                      .arg(lauf.ListenSeiten)
+                      .arg(QString::number(lauf.AnzahlKampfrichter), QString::number(lauf.AnzahlSchwimmerStaffeln),
+                           QString::number(lauf.ListenSeiten))
                << "\n";
         return 0;
     } catch (const IoFehler& e) {

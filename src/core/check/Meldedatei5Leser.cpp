@@ -63,9 +63,7 @@ private:
     [[noreturn]] void fehler(qsizetype zeile, const QString& was) const {
         throw IoFehler(tr3("Datei \"%1\", Zeile %2: %3.", "File \"%1\", line %2: %3.",
                            "Fichier \"%1\", ligne %2 : %3.", "File \"%1\", line %2: %3.")
-                           .arg(m_name)
-                           .arg(zeile)
-                           .arg(was));
+                           .arg(m_name, QString::number(zeile), was));
     }
     [[noreturn]] void fehler(const QString& was) const { fehler(m_zeile, was); }
 
@@ -106,8 +104,7 @@ private:
         if (anzahl >= 0 && f.size() != anzahl)
             fehler(tr3("%1 Felder statt %2", "%1 fields instead of %2", "%1 champs au lieu de %2",
                        "%1 fields instead of %2")
-                       .arg(f.size())
-                       .arg(anzahl));
+                       .arg(QString::number(f.size()), QString::number(anzahl)));
         return f;
     }
 

@@ -82,11 +82,8 @@ QString pflichtzeitText(qint64 h) {
     if (h < 0)
         h = 0;
     const qint64 std = h / 360000, min = h / 6000 % 60, sek = h / 100 % 60, hs = h % 100;
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(std, 2, 10, QLatin1Char('0'))
-        .arg(min, 2, 10, QLatin1Char('0'))
-        .arg(sek, 2, 10, QLatin1Char('0'))
-        .arg(hs, 2, 10, QLatin1Char('0'));
+    const auto zwei = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    return QStringLiteral("%1:%2:%3,%4").arg(zwei(std), zwei(min), zwei(sek), zwei(hs));
 }
 
 std::optional<qint64> pflichtzeitAusText(const QString& text) {

@@ -34,8 +34,7 @@ TWkTitelRecord LeseWettkampf(qint32 index) {
         throw IoFehler(tr3("Datei \"%1\": Satz %2 ist kein Wettkampf.", "File \"%1\": record %2 is no event.",
                            "Fichier \"%1\" : l'enregistrement %2 n'est pas une épreuve.",
                            "File \"%1\": record %2 is no event.")
-                           .arg(dateiName(G().WkTitelDatei))
-                           .arg(index));
+                           .arg(dateiName(G().WkTitelDatei), QString::number(index)));
     Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
     return f->readAt<TWkTitelRecord>(index);
 }
@@ -58,8 +57,7 @@ qint32 SucheWkNrNum(const QByteArray& nummer) {
                        "File \"%1\": no event carries the number \"%2\" (events in the file: %3).",
                        "Fichier \"%1\" : aucune épreuve ne porte le numéro \"%2\" (épreuves dans le fichier : %3).",
                        "File \"%1\": no event carries the number \"%2\" (events in the file: %3).")
-                       .arg(dateiName(G().WkTitelDatei), ausCp1252(gesucht))
-                       .arg(anzahl > 0 ? anzahl - 1 : 0));
+                       .arg(dateiName(G().WkTitelDatei), ausCp1252(gesucht), QString::number(anzahl > 0 ? anzahl - 1 : 0)));
 }
 
 QByteArray WkNrAngebot(const QByteArray& wkNr) {

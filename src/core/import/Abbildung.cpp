@@ -48,7 +48,7 @@ std::optional<Woerter> ausuebung(const QString& a) {
 }
 
 QString titel(const DefWettkampf& w, int sprache) {
-    const QString strecke = w.starter > 1 ? QStringLiteral("%1x%2").arg(w.starter).arg(w.strecke) : QString::number(w.strecke);
+    const QString strecke = w.starter > 1 ? QStringLiteral("%1x%2").arg(QString::number(w.starter), QString::number(w.strecke)) : QString::number(w.strecke);
     const Woerter s = schwimmart(w.technik);
     const auto wort = [&](const Woerter& x) { return QString::fromUtf8(sprache == 0 ? x.de : sprache == 1 ? x.en : x.fr); };
     QString t = QStringLiteral("%1 m %2").arg(strecke, wort(s));
@@ -96,9 +96,7 @@ public:
             verluste << tr3("%1 auf %2 Zeichen gekürzt: \"%3\" (ganz: \"%4\")",
                             "%1 cut to %2 characters: \"%3\" (in full: \"%4\")",
                             "%1 coupé à %2 caractères : \"%3\" (en entier : \"%4\")")
-                            .arg(was)
-                            .arg(cap)
-                            .arg(ausCp1252(b.left(cap)), s);
+                            .arg(was, QString::number(cap), ausCp1252(b.left(cap)), s);
             b = b.left(cap);
         }
         return b;
@@ -338,17 +336,15 @@ QStringList zusammenfassung(const Definition& d, const Veranstaltungsdateien& v)
         for (const TWkTitelRecord& r : v.wettkaempfe)
             anzahl += r.Abschnitt() == a.nr ? 1 : 0;
         z << tr3("Abschnitt %1: %2%3, %4 Wettkämpfe", "Section %1: %2%3, %4 events", "Section %1 : %2%3, %4 épreuves")
-                 .arg(a.nr)
-                 .arg(a.datum.toString(QStringLiteral("dd.MM.yyyy")),
-                      a.anfangszeit.isValid() ? QLatin1Char(' ') + a.anfangszeit.toString(QStringLiteral("HH:mm")) : QString())
-                 .arg(anzahl);
+                 .arg(QString::number(a.nr), a.datum.toString(QStringLiteral("dd.MM.yyyy")),
+                      a.anfangszeit.isValid() ? QLatin1Char(' ') + a.anfangszeit.toString(QStringLiteral("HH:mm")) : QString(),
+                      QString::number(anzahl));
     }
     int meldbar = 0;
     for (const TWkTitelRecord& r : v.wettkaempfe)
         meldbar += r.NichtMeldbar() ? 0 : 1;
     z << tr3("Wettkämpfe: %1, davon %2 mit Meldungen", "Events: %1, %2 of them taking entries", "Épreuves : %1, dont %2 avec engagements")
-             .arg(v.wettkaempfe.size())
-             .arg(meldbar);
+             .arg(QString::number(v.wettkaempfe.size()), QString::number(meldbar));
     double min = 0, max = 0;
     for (size_t i = 1; i < v.gebuehren.size(); ++i) {
         min = i == 1 ? v.gebuehren[i] : std::min(min, v.gebuehren[i]);

@@ -73,8 +73,7 @@ QByteArray ausZip(const QByteArray& bytes, const QString& endung, const QString&
                           tr3("das Archiv enthält %1 Dateien \"*%2\", erwartet ist genau eine.",
                               "the archive holds %1 files \"*%2\"; exactly one is expected.",
                               "l'archive contient %1 fichiers \"*%2\" ; un seul est attendu.")
-                              .arg(treffer)
-                              .arg(endung));
+                              .arg(QString::number(treffer), endung));
     if (hinweise && !andere.isEmpty())
         *hinweise << tr3("Weitere Dateien im Archiv wurden übergangen: %1", "Other files in the archive were skipped: %1",
                          "D'autres fichiers de l'archive ont été ignorés : %1")

@@ -238,7 +238,7 @@ Grenzen grenzen(const Leser& l, const Zeile& z, int typFeld, int minFeld, int ma
     const QString maxText = z.felder.value(maxFeld);
     const int max = maxText.isEmpty() ? min : l.zahl(z, maxFeld, "Maximal-JG", false);
     if ((min != 0 && (min < 1900 || min > 2200)) || (max != 0 && (max < 1900 || max > 2200)))
-        l.falsch(z, "JG", QStringLiteral("%1/%2").arg(min).arg(maxText), tr3("vierstellige Jahrgänge", "four-digit years", "des années à quatre chiffres"));
+        l.falsch(z, "JG", QStringLiteral("%1/%2").arg(QString::number(min), maxText), tr3("vierstellige Jahrgänge", "four-digit years", "des années à quatre chiffres"));
     if (min != 0)
         g.von = min;
     if (max != 0)
@@ -339,10 +339,7 @@ Definition leseDsvDefinition(const QByteArray& bytes, const QString& datei) {
         if (z.felder.size() != soll)
             l.fehler(z.nr, tr3("%1 hat %2 Felder, im Format %3 sind es %4.", "%1 has %2 fields; Format %3 has %4.",
                                "%1 a %2 champs ; le format %3 en a %4.")
-                               .arg(z.element)
-                               .arg(z.felder.size())
-                               .arg(version)
-                               .arg(soll));
+                               .arg(z.element, QString::number(z.felder.size()), version, QString::number(soll)));
         const QStringList& v = z.felder;
         if (z.element == u"VERANSTALTUNG") {
             hatVeranstaltung = true;

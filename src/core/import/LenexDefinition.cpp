@@ -330,8 +330,7 @@ Definition leseLenexDefinition(const QByteArray& xml, const QString& datei) {
         if (!s->a("course").isEmpty() && d.bahnlaenge != bahnVon(s->a("course").toUpper()))
             d.verluste << tr3("Abschnitt %1 hat eine eigene Bahnlänge (%2).", "Session %1 has a course of its own (%2).",
                               "La section %1 a son propre bassin (%2).")
-                              .arg(a.nr)
-                              .arg(s->a("course"));
+                              .arg(QString::number(a.nr), s->a("course"));
         abschnitte.insert(a.nr, int(d.abschnitte.size()));
         d.abschnitte << a;
         if (bezugsjahr == 0)
@@ -387,7 +386,7 @@ Definition leseLenexDefinition(const QByteArray& xml, const QString& datei) {
                     QString name = ag->a("name");
                     if (name.isEmpty())
                         name = amin < 0 && amax < 0 ? QStringLiteral("offen")
-                                                    : QStringLiteral("AK %1-%2").arg(amin < 0 ? 0 : amin).arg(amax < 0 ? 99 : amax);
+                                                    : QStringLiteral("AK %1-%2").arg(QString::number(amin < 0 ? 0 : amin), QString::number(amax < 0 ? 99 : amax));
                     if (!w.klassen.contains(name))
                         w.klassen << name;
                     if (ag->a("calculate").toUpper() == u"TOTAL")

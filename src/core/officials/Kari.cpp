@@ -21,9 +21,7 @@ constexpr int MaxAbschnitte = 255;
                        "File \"%1\": record %2 does not exist (the file holds %3 records).",
                        "Fichier \"%1\" : l'enregistrement %2 n'existe pas (le fichier en contient %3).",
                        "File \"%1\": record %2 does not exist (the file holds %3 records).")
-                       .arg(QDir::toNativeSeparators(G().KariDatei.path()))
-                       .arg(satz)
-                       .arg(anzahl));
+                       .arg(QDir::toNativeSeparators(G().KariDatei.path()), QString::number(satz), QString::number(anzahl)));
 }
 
 } // namespace

@@ -277,9 +277,8 @@ void SchreibeVeranstaltungsteil(Dsv& d, Wettkaempfe& wk, QStringList& hinweise) 
                             "ligne WETTKAMPF ne nomme aucun sexe.",
                             "Event %1 (record %2 in \"%3\"): the gender \"%4\" is none of M, W, X; its WETTKAMPF "
                             "line names no gender.")
-                            .arg(ausCp1252(trim(w.WkNr())))
-                            .arg(i)
-                            .arg(native(g.WkTitelDatei.path()), ausCp1252(QByteArray(1, w.WkGeschlecht())));
+                            .arg(ausCp1252(trim(w.WkNr())), QString::number(i), native(g.WkTitelDatei.path()),
+                                 ausCp1252(QByteArray(1, w.WkGeschlecht())));
         }
     }
 

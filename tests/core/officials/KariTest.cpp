@@ -235,6 +235,24 @@ TEST_F(KariDateiTest, FailedDeleteLeavesKariDatWhole) {
     EXPECT_FALSE(QFile::exists(neuPfad));
 }
 
+// A directory name holding "%2" stays as it is in the message and takes no number's place.
+TEST(KariMeldung, ArgumentMarkerImVerzeichnisnamenBleibtText) {
+    auto basis = test::tempDir();
+    const QString dir = QDir(basis->path()).filePath(QStringLiteral("Cup %2 %3"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    test::bindeProgramm(dir, 'E');
+    writeAll(QDir(dir).filePath(QStringLiteral("Kari.Dat")), platzhalter());
+    try {
+        LoescheKampfrichter(7);
+        ADD_FAILURE() << "no error";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(dir) + QStringLiteral("/Kari.Dat\": record 7 does not exist "
+                                                                                 "(the file holds 1 records).")))
+            << e.text().toStdString();
+    }
+    G().zuruecksetzen();
+}
+
 TEST_F(KariDateiTest, ReadingBeyondTheFileIsAnError) {
     EXPECT_THROW(LeseKampfrichter(1), IoFehler);
     qint32 satz = 5;
