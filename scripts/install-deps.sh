@@ -8,7 +8,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       fonts-liberation python3-aiosmtpd openssl poppler-utils unrtf unzip zip
       libwmf-bin fonts-urw-base35
       xvfb xauth imagemagick x11-utils
-      xdotool
+      xdotool qt6-translations-l10n
       dpkg-dev file lintian desktop-file-utils appstream)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,4 +1,6 @@
 #include "core/mail/Statuslog.h"
+#include "core/main/Texte.h"
+#include "core/main/Win1252.h"
 
 namespace zr {
 namespace {
@@ -9,7 +11,7 @@ void Statuslog::SchreibeStatusZeichen(char c) {
     SchreibeStatus(QByteArray(1, c));
 }
 
-void Statuslog::SchreibeStatus(const QByteArray& text) {
+void Statuslog::SchreibeStatus(const QByteArray& text, bool eigenerText) {
     for (char ch : text) {
         const auto u = static_cast<unsigned char>(ch);
         if (u == 10) {
@@ -23,19 +25,22 @@ void Statuslog::SchreibeStatus(const QByteArray& text) {
         QByteArray& z = m_zeilen.last();
         if (z.size() >= kMaxZeile)
             continue;
-        z.append(u >= 32 && u <= 126 ? ch : ' ');
+        z.append((u >= 32 && u <= 126) || (eigenerText && u >= 0xA0) ? ch : ' ');
     }
     melde();
 }
 
-void Statuslog::SchreibeStatusZeile(const QByteArray& text) { SchreibeStatus(text + '\n'); }
+void Statuslog::SchreibeStatusZeile(const QByteArray& text, bool eigenerText) {
+    SchreibeStatus(text + '\n', eigenerText);
+}
 
 void Statuslog::SchreibeSeeFehler(int code, const QByteArray& fehlertext) {
     if (code >= 0)
         return;
     if (!fehlertext.isEmpty())
         SchreibeStatusZeile(fehlertext.left(120));
-    SchreibeStatusZeile("SEE error " + QByteArray::number(code) + '.');
+    SchreibeMeldung(nachCp1252(tr3("SEE-Fehler ", "SEE error ", "erreur SEE ", "SEE error ")) +
+                    QByteArray::number(code) + '.');
 }
 
 QByteArray Statuslog::text() const {

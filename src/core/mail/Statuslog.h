@@ -11,8 +11,11 @@ public:
     // Starts empty, like the memo it fills; a LF adds a new empty current line.
 
     void SchreibeStatusZeichen(char c);
-    void SchreibeStatus(const QByteArray& text);
-    void SchreibeStatusZeile(const QByteArray& text);
+    // Text from outside (the server, the mail library) keeps only printable ASCII; the
+    // program's own texts (`eigenerText`, Windows-1252 in the user's language) keep their letters.
+    void SchreibeStatus(const QByteArray& text, bool eigenerText = false);
+    void SchreibeStatusZeile(const QByteArray& text, bool eigenerText = false);
+    void SchreibeMeldung(const QByteArray& text) { SchreibeStatusZeile(text, true); }
     // A negative code writes the error text (when there is one) and "SEE error <code>.".
     void SchreibeSeeFehler(int code, const QByteArray& fehlertext);
 

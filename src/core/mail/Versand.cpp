@@ -1,5 +1,6 @@
 #include "core/mail/Versand.h"
 #include "core/mail/SmtpVerbindung.h"
+#include "core/main/Texte.h"
 #include "core/main/Win1252.h"
 
 namespace zr {
@@ -42,6 +43,8 @@ QByteArray inKlammern(QByteArray a) {
         a.append('>');
     return a;
 }
+// A status line in the user's language (English where none is chosen, as from the command line).
+QByteArray statusText(const char* de, const char* en, const char* fr) { return nachCp1252(tr3(de, en, fr, en)); }
 } // namespace
 
 void Versand::SendeMail(const QByteArray& Empfaenger, const MailFelder& f) {
@@ -49,41 +52,46 @@ void Versand::SendeMail(const QByteArray& Empfaenger, const MailFelder& f) {
     log.SchreibeStatusZeile(QByteArray());
     if (log.zeilen().size() > 1)
         log.SchreibeStatusZeile(QByteArray());
-    log.SchreibeStatusZeile(("eMail to:     " + Empfaenger).left(54));
+    log.SchreibeMeldung((statusText("eMail an:     ", "eMail to:     ", "eMail à :     ") + Empfaenger).left(54));
     log.SchreibeStatusZeile(QByteArray(60, '='));
 
-    const auto abbruch = [&](const char* meldung) {
-        log.SchreibeStatusZeile(meldung);
-        log.SchreibeStatusZeile("shipping eMail cancelled");
+    const auto abbruch = [&](const QByteArray& meldung) {
+        log.SchreibeMeldung(meldung);
+        log.SchreibeMeldung(
+            statusText("Versand der eMail abgebrochen", "shipping eMail cancelled", "envoi de l'eMail annulé"));
         log.SchreibeStatusZeile(QByteArray());
         ++Fehleranzahl;
     };
     if (m_e.host.trimmed().isEmpty())
-        return abbruch("no SMTP-Server");
+        return abbruch(statusText("kein SMTP-Server", "no SMTP-Server", "pas de serveur SMTP"));
     if (m_e.benutzer.isEmpty())
-        return abbruch("no login-name");
+        return abbruch(statusText("kein Anmeldename", "no login-name", "pas d'identifiant"));
     if (m_kennwort.isEmpty())
-        return abbruch("no password");
+        return abbruch(statusText("kein Kennwort", "no password", "pas de mot de passe"));
     if (f.eFromName.isEmpty())
-        return abbruch("no from-name");
+        return abbruch(statusText("kein Absendername", "no from-name", "pas de nom d'expéditeur"));
     if (f.eFromMail.isEmpty())
-        return abbruch("no from-eMail-adress");
+        return abbruch(
+            statusText("keine Absender-eMail-Adresse", "no from-eMail-adress", "pas d'adresse eMail d'expéditeur"));
     if (Empfaenger.isEmpty())
-        return abbruch("no to-eMail-adress");
+        return abbruch(statusText("keine Empfänger-eMail-Adresse", "no to-eMail-adress",
+                                  "pas d'adresse eMail de destinataire"));
     if (f.eSubj.isEmpty())
-        return abbruch("no subject");
+        return abbruch(statusText("kein Betreff", "no subject", "pas d'objet"));
     if (f.eMessage.isEmpty())
-        return abbruch("no mail-text");
+        return abbruch(statusText("kein eMail-Text", "no mail-text", "pas de texte de l'eMail"));
 
     SmtpVerbindung smtp(m_e, m_kennwort, m_mailerLog);
     const int init = smtp.oeffne();
     if (init < 0) {
-        log.SchreibeStatusZeile("Initialisierungsfehler (Error " + QByteArray::number(init) + ')');
+        log.SchreibeMeldung(statusText("Initialisierungsfehler (Fehler ", "Initialisation error (Error ",
+                                       "Erreur d'initialisation (erreur ") +
+                                QByteArray::number(init) + ')');
         ++Fehleranzahl;
         return;
     }
-    const auto fehler = [&](const char* vorsatz, int code) {
-        log.SchreibeStatus(vorsatz);
+    const auto fehler = [&](const QByteArray& vorsatz, int code) {
+        log.SchreibeStatus(vorsatz, true);
         log.SchreibeSeeFehler(code, smtp.fehlertext(code));
         ++Fehleranzahl;
         smtp.schliesse();
@@ -91,25 +99,26 @@ void Versand::SendeMail(const QByteArray& Empfaenger, const MailFelder& f) {
 
     const QByteArray absender = f.eFromName + ' ' + inKlammern(f.eFromMail);
     if (const int rc = SmtpVerbindung::pruefeAdresse(absender); rc < 0)
-        return fehler("sender: ", rc);
+        return fehler(statusText("Absender: ", "sender: ", "expéditeur : "), rc);
     const QByteArray empfaenger = inKlammern(Empfaenger);
     if (const int rc = SmtpVerbindung::pruefeAdresse(empfaenger); rc < 0)
-        return fehler("receiver: ", rc);
+        return fehler(statusText("Empfänger: ", "receiver: ", "destinataire : "), rc);
 
-    log.SchreibeStatusZeile("Connecting ...");
+    log.SchreibeMeldung(statusText("Verbindung wird aufgebaut ...", "Connecting ...", "Connexion ..."));
     bool nachNoop = false;
     const int rc = smtp.verbindeUndNoop(
         absender,
         [&] {
-            log.SchreibeStatusZeile("Connected.");
-            log.SchreibeStatusZeile("Sending NOOP ...");
+            log.SchreibeMeldung(statusText("Verbunden.", "Connected.", "Connecté."));
+            log.SchreibeMeldung(statusText("Sende NOOP ...", "Sending NOOP ...", "Envoi de NOOP ..."));
         },
         nachNoop);
     if (rc < 0)
-        return fehler(nachNoop ? "seeCommand: " : "seeSmtpConnect: ", rc);
-    log.SchreibeStatusZeile("Authentication successful !");
+        return fehler(nachNoop ? QByteArray("seeCommand: ") : QByteArray("seeSmtpConnect: "), rc);
+    log.SchreibeMeldung(
+        statusText("Anmeldung erfolgreich !", "Authentication successful !", "Authentification réussie !"));
 
-    log.SchreibeStatusZeile("Sending mail ...");
+    log.SchreibeMeldung(statusText("eMail wird gesendet ...", "Sending mail ...", "Envoi de l'eMail ..."));
     const QString anhang = f.eAttach.trimmed().isEmpty() ? QString() : f.eAttach;
     QByteArray text;
     for (qsizetype i = 0; i < f.eMessage.size(); ++i) {
@@ -119,7 +128,7 @@ void Versand::SendeMail(const QByteArray& Empfaenger, const MailFelder& f) {
     }
     if (const int s = smtp.sende(absender, empfaenger, f.eSubj, text, anhang); s < 0)
         return fehler("seeSendEmail: ", s);
-    log.SchreibeStatusZeile("Email has been sent.");
+    log.SchreibeMeldung(statusText("Die eMail wurde gesendet.", "Email has been sent.", "L'eMail a été envoyé."));
     smtp.schliesse();
     ++Gesendet;
 }

@@ -16,6 +16,7 @@
 #include "ui/main/BildSchalter.h"
 #include "ui/main/Fehlermeldung.h"
 #include "ui/main/Hilfe.h"
+#include "ui/main/QtSprache.h"
 #include "ui/main/Skalierung.h"
 #include "ui/main/TAboutBoxTrans.h"
 #include "ui/main/THinweisTrans.h"
@@ -365,6 +366,7 @@ void THauptbildschirm::flagge(BildSchalter* gewaehlt, char sprache) {
     for (BildSchalter* b : {m_panelDeutsch, m_panelEnglisch, m_panelFranzoesisch})
         b->setGesenkt(b == gewaehlt);
     G().Sprache = sprache;
+    setzeQtSprache(sprache);
     Sprachenwahl();
 }
 

@@ -1,6 +1,7 @@
 #include "core/mail/SmtpVerbindung.h"
 #include "core/mail/Statuslog.h"
 #include "core/mail/Versand.h"
+#include "core/main/Global.h"
 #include "core/main/Win1252.h"
 #include "support/TestSupport.h"
 #include "SmtpServer.h"
@@ -404,4 +405,36 @@ TEST_F(MailFixture, MissingSettingsAreNamed) {
         EXPECT_EQ(log.zeilen().value(2), QByteArray(f.meldung)) << f.feld;
         EXPECT_EQ(log.zeilen().value(3), QByteArray("shipping eMail cancelled")) << f.feld;
     }
+}
+
+// The status lines follow the chosen language; without one (the command line) they are English.
+TEST_F(MailFixture, StatusLinesInTheUsersLanguage) {
+    struct Fall {
+        char sprache;
+        QList<QByteArray> zeilen;
+    };
+    const Fall faelle[] = {
+        {'D', {cp("eMail an:     "), cp("keine Empfänger-eMail-Adresse"), cp("Versand der eMail abgebrochen"),
+               cp("Verbindung wird aufgebaut ..."), cp("SEE-Fehler -7.")}},
+        {'E', {cp("eMail to:     "), cp("no to-eMail-adress"), cp("shipping eMail cancelled"), cp("Connecting ..."),
+               cp("SEE error -7.")}},
+        {'F', {cp("eMail à :     "), cp("pas d'adresse eMail de destinataire"), cp("envoi de l'eMail annulé"),
+               cp("Connexion ..."), cp("erreur SEE -7.")}},
+        {0, {cp("eMail to:     "), cp("no to-eMail-adress"), cp("shipping eMail cancelled"), cp("Connecting ..."),
+             cp("SEE error -7.")}},
+    };
+    QTcpServer frei;
+    ASSERT_TRUE(frei.listen(QHostAddress::LocalHost));
+    const int port = frei.serverPort();
+    frei.close();
+    for (const Fall& f : faelle) {
+        G().Sprache = f.sprache;
+        Statuslog log;
+        Versand v(log, einstellungen(port, Verbindungsschutz::StartTls), kPass, mailerLog);
+        v.SendeBeide(verein, QByteArray(), archiv);
+        const QList<QByteArray> z = log.zeilen();
+        ASSERT_GE(z.size(), 12) << f.sprache;
+        EXPECT_EQ((QList<QByteArray>{z.at(0), z.at(2), z.at(3), z.at(9), z.at(11)}), f.zeilen) << log.text().constData();
+    }
+    G().Sprache = 0;
 }

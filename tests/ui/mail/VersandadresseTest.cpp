@@ -211,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(dlg.Fehleranzahl(), 0);
         auto* status = dlg.findChild<QPlainTextEdit*>(QStringLiteral("eStatus"));
         QVERIFY(status->isVisible());
-        QCOMPARE(status->toPlainText().count(QStringLiteral("Email has been sent.")), 2);
+        QCOMPARE(status->toPlainText().count(QStringLiteral("Die eMail wurde gesendet.")), 2);
         QVERIFY(status->styleSheet().contains(QStringLiteral("lime")));
         QVERIFY(dlg.findChild<QPushButton*>(QStringLiteral("SchalterEnde"))->isVisible());
         QVERIFY(!status->toPlainText().contains(test::kPass));
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(dlg.Gesendet(), 1);
         QCOMPARE(dlg.Fehleranzahl(), 1);
         auto* status = dlg.findChild<QPlainTextEdit*>(QStringLiteral("eStatus"));
-        QVERIFY(status->toPlainText().contains(QStringLiteral("no to-eMail-adress\nshipping eMail cancelled")));
+        QVERIFY(status->toPlainText().contains(QString::fromUtf8("keine Empfänger-eMail-Adresse\nVersand der eMail abgebrochen")));
         QVERIFY(status->styleSheet().contains(QStringLiteral("red")));
         const QList<QJsonObject> msgs = server.nachrichten();
         QCOMPARE(msgs.size(), 1);

@@ -13,6 +13,7 @@
 #include "ui/transfer/TVuvedazeDialog.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -268,6 +269,22 @@ private Q_SLOTS:
         QVERIFY2(l.meldungen[0].contains(u"Verein.dat"_s, Qt::CaseInsensitive), qPrintable(l.meldungen[0]));
         QVERIFY(!QFile::exists(l.dir + u"/m_Verein.dat"_s)); // not created behind the user's back
         QVERIFY(l.sichtbar().contains(u"PanelExit"_s));
+    }
+
+    // Qt's own dialogs (print, file, password prompt) speak the chosen language.
+    void qtDialogeInDerGewaehltenSprache() {
+        Lauf l(true, false, {u"EMeldung.Dat"_s, u"SMeldung.Dat"_s, u"Kari.Dat"_s, u"Bemerk.Dat"_s});
+        const auto abbrechen = [] {
+            QDialogButtonBox b(QDialogButtonBox::Cancel);
+            return b.button(QDialogButtonBox::Cancel)->text().remove(u'&');
+        };
+        l.h().DeutschClick();
+        QCOMPARE(abbrechen(), u"Abbrechen"_s);
+        QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), u"Drucken"_s);
+        l.h().FranzoesischClick();
+        QCOMPARE(abbrechen(), u"Annuler"_s);
+        l.h().EnglischClick();
+        QCOMPARE(abbrechen(), u"Cancel"_s);
     }
 
     // A second flag keeps the buttons and switches flags, hints, help file and dialog texts.
