@@ -1,0 +1,181 @@
+// Our readers refuse what the public readers refuse, and name the line.
+#include "core/formats/Meldeliste.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+
+#include <gtest/gtest.h>
+
+using namespace zr;
+
+namespace {
+
+const char* const kDsv8 =
+    "FORMAT:Vereinsmeldeliste;8;\r\n"
+    "ERZEUGER:Zoriroda;4.1.00;info@example.org;\r\n"
+    "VERANSTALTUNG:Herbstmeeting;Köln;25;HANDZEIT;\r\n"
+    "ABSCHNITT:1;04.10.2025;09:00;N;\r\n"
+    "WETTKAMPF:1;E;1;1;100;F;GL;M;;;\r\n"
+    "WETTKAMPF:2;E;1;4;50;L;GL;X;;;\r\n"
+    "VEREIN:SV Köln;1234;17;GER;N;\r\n"
+    "ANSPRECHPARTNER:Mustermann, Erika;;;;GER;;;erika@example.org;\r\n"
+    "KARIMELDUNG:1;Schmidt, Peter;WKR;;\r\n"
+    "KARIABSCHNITT:1;1;;\r\n"
+    "PNMELDUNG:von Berg, Hans;123456;1;M;2008;;;;;;\r\n"
+    "STARTPN:1;1;00:01:05,30;\r\n"
+    "STMELDUNG:12;2;AK;0;;offen;\r\n"
+    "STARTST:2;2;00:04:20,00;\r\n"
+    "DATEIENDE\r\n";
+
+TEST(DsvLeser, LiestDieGueteDatei) {
+    const GeleseneMeldeliste m = LeseDsvMeldeliste(QByteArray(kDsv8), QStringLiteral("a.DSV8"));
+    EXPECT_EQ(m.format, QStringLiteral("DSV8"));
+    ASSERT_EQ(m.personen.size(), 1);
+    EXPECT_EQ(m.personen[0].familienname, QStringLiteral("von Berg"));
+    EXPECT_EQ(m.personen[0].vorname, QStringLiteral("Hans"));
+    EXPECT_EQ(m.personen[0].starts.at(0).zeit, 6530);
+    ASSERT_EQ(m.staffeln.size(), 1);
+    EXPECT_EQ(m.staffeln[0].nummer, 12);
+    EXPECT_EQ(m.staffeln[0].starts.at(0).wkNr, 2);
+    ASSERT_EQ(m.kampfrichter.size(), 1);
+    EXPECT_EQ(m.kampfrichter[0].abschnitte, QList<int>{1});
+    EXPECT_EQ(m.verein.lastschrift, QStringLiteral("N"));
+}
+
+struct Schaden {
+    const char* name;
+    const char* von; // replaced text ("" prepends `nach`)
+    const char* nach;
+    const char* meldung; // part of the message
+    int zeile;
+};
+
+const Schaden kDsvSchaeden[] = {
+    {"BOM", "", "\xEF\xBB\xBF", "byte order mark", 1},
+    {"LF allein", "VEREIN:SV Köln;1234;17;GER;N;\r\n", "VEREIN:SV Köln;1234;17;GER;N;\n", "CR LF", 7},
+    {"Feldzahl von Format 7", "VEREIN:SV Köln;1234;17;GER;N;", "VEREIN:SV Köln;1234;17;GER;", "VEREIN has 4 fields, Format 8 wants 5", 7},
+    {"KARIMELDUNG von Format 7", "Peter;WKR;;", "Peter;WKR;", "KARIMELDUNG has 3 fields", 9},
+    {"letztes Semikolon fehlt", "GER;N;\r\n", "GER;N\r\n", "does not end in \";\"", 7},
+    {"Zeit von Format 5", "00:01:05,30", " 1:05,30", "no time HH:MM:SS,hh", 12},
+    {"Minuten ab 60", "00:01:05,30", "00:61:05,30", "no time HH:MM:SS,hh", 12},
+    {"Wettkampf 12A", "WETTKAMPF:1;", "WETTKAMPF:12A;", "\"12A\" is no number", 5},
+    {"Gruppe als Ziffer", "Peter;WKR;", "Peter;1;", "\"1\" is none of the values", 9},
+    {"ERZEUGER fehlt", "ERZEUGER:Zoriroda;4.1.00;info@example.org;\r\n", "", "ERZEUGER occurs 0 times", 1},
+    {"kein WETTKAMPF", "WETTKAMPF:1;E;1;1;100;F;GL;M;;;\r\nWETTKAMPF:2;E;1;4;50;L;GL;X;;;\r\n", "", "refers to no WETTKAMPF", 10},
+    {"Start eines unbekannten Schwimmers", "STARTPN:1;", "STARTPN:7;", "refers to no PNMELDUNG", 12},
+    {"Start in einem unbekannten Wettkampf", "STARTST:2;2;", "STARTST:2;3;", "refers to no WETTKAMPF", 14},
+    {"Abschnitt ueber 99", "KARIABSCHNITT:1;1;", "KARIABSCHNITT:1;100;", "100 is above 99", 10},
+    {"Staffel vor ihrer Meldung", "STMELDUNG:12;2;AK;0;;offen;\r\nSTARTST:2;2;00:04:20,00;\r\n",
+     "STARTST:2;2;00:04:20,00;\r\nSTMELDUNG:12;2;AK;0;;offen;\r\n", "refers to no STMELDUNG", 13},
+    {"kein DATEIENDE", "DATEIENDE\r\n", "", "not DATEIENDE", 14},
+    {"kein UTF-8", "Köln;25", "K\xF6ln;25", "not UTF-8", 1},
+};
+
+class DsvSchaden : public ::testing::TestWithParam<Schaden> {};
+
+TEST_P(DsvSchaden, WirdMitZeileAbgelehnt) {
+    G().Sprache = 'E';
+    const Schaden& s = GetParam();
+    QByteArray b(kDsv8);
+    if (*s.von)
+        b.replace(QByteArray(s.von), QByteArray(s.nach));
+    else
+        b.prepend(s.nach);
+    ASSERT_NE(b, QByteArray(kDsv8));
+    try {
+        LeseDsvMeldeliste(b, QStringLiteral("a.DSV8"));
+        FAIL() << "accepted";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QString::fromUtf8(s.meldung))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("File \"a.DSV8\", line %1:").arg(s.zeile))) << e.text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, DsvSchaden, ::testing::ValuesIn(kDsvSchaeden),
+                         [](const ::testing::TestParamInfo<Schaden>& i) { return "Fall" + std::to_string(i.index); });
+
+const char* const kLenex = R"(<?xml version="1.0" encoding="UTF-8"?>
+<LENEX version="3.0">
+  <CONSTRUCTOR name="Zoriroda" registration="SV Köln" version="4.1.00">
+    <CONTACT email="info@example.org"/>
+  </CONSTRUCTOR>
+  <MEETS>
+    <MEET name="Herbstmeeting" city="Köln" nation="GER" course="SCM">
+      <SESSIONS>
+        <SESSION number="1" date="2025-10-04">
+          <EVENTS>
+            <EVENT eventid="11" number="1" gender="M" round="TIM">
+              <SWIMSTYLE distance="100" relaycount="1" stroke="FREE"/>
+            </EVENT>
+            <EVENT eventid="12" number="2" gender="X" round="TIM">
+              <SWIMSTYLE distance="50" relaycount="4" stroke="MEDLEY"/>
+            </EVENT>
+          </EVENTS>
+        </SESSION>
+      </SESSIONS>
+      <CLUBS>
+        <CLUB name="SV Köln" code="1234" nation="GER" region="17">
+          <ATHLETES>
+            <ATHLETE athleteid="1" lastname="Berg" firstname="Hans" nameprefix="von" gender="M" birthdate="2008-01-01">
+              <ENTRIES><ENTRY eventid="11" entrytime="00:01:05.30"/></ENTRIES>
+            </ATHLETE>
+          </ATHLETES>
+          <RELAYS>
+            <RELAY number="12" gender="X" name="offen" agemin="-1" agemax="-1" agetotalmin="-1" agetotalmax="-1">
+              <ENTRIES><ENTRY eventid="12" entrytime="NT"/></ENTRIES>
+            </RELAY>
+          </RELAYS>
+          <OFFICIALS><OFFICIAL officialid="1" lastname="Schmidt" firstname="Peter" grade="WKR"/></OFFICIALS>
+        </CLUB>
+      </CLUBS>
+    </MEET>
+  </MEETS>
+</LENEX>
+)";
+
+TEST(LenexLeser, LiestDieGueteDatei) {
+    const GeleseneMeldeliste m = LeseLenexMeldeliste(QByteArray(kLenex), QStringLiteral("a.lef"));
+    ASSERT_EQ(m.personen.size(), 1);
+    EXPECT_EQ(m.personen[0].name, QStringLiteral("von Berg, Hans"));
+    EXPECT_EQ(m.personen[0].starts.at(0).wkNr, 1);
+    EXPECT_EQ(m.personen[0].starts.at(0).zeit, 6530);
+    ASSERT_EQ(m.staffeln.size(), 1);
+    EXPECT_EQ(m.staffeln[0].starts.at(0).zeit, 0);
+    EXPECT_EQ(m.kampfrichter.at(0).name, QStringLiteral("Schmidt, Peter"));
+    EXPECT_EQ(m.verein.lsv, 17);
+}
+
+const Schaden kLenexSchaeden[] = {
+    {"gender W", "gender=\"M\" birthdate", "gender=\"W\" birthdate", "attribute gender: \"W\"", 23},
+    {"Komma in der Zeit", "00:01:05.30", "00:01:05,30", "attribute entrytime", 24},
+    {"birthdate fehlt", " birthdate=\"2008-01-01\"", "", "required attribute birthdate", 23},
+    {"unbekannte eventid", "ENTRY eventid=\"11\"", "ENTRY eventid=\"13\"", "eventid 13 names no event", 24},
+    {"X im Einzelwettkampf", "eventid=\"11\" number=\"1\" gender=\"M\"", "eventid=\"11\" number=\"1\" gender=\"X\"",
+     "gender X, which only relays have", 13},
+    {"leerer Abschnitt", "<SESSION number=\"1\" date=\"2025-10-04\">",
+     "<SESSION number=\"2\" date=\"2025-10-03\"><EVENTS/></SESSION><SESSION number=\"1\" date=\"2025-10-04\">",
+     "session 2 holds no event", 9},
+    {"Version 2", "version=\"3.0\"", "version=\"2.0\"", "not 3.0", 2},
+    {"Einzelmeldung einer Staffel", "ENTRY eventid=\"11\"", "ENTRY eventid=\"12\"", "individual entry for relay event 2", 24},
+};
+
+class LenexSchaden : public ::testing::TestWithParam<Schaden> {};
+
+TEST_P(LenexSchaden, WirdMitZeileAbgelehnt) {
+    G().Sprache = 'E';
+    const Schaden& s = GetParam();
+    QByteArray b(kLenex);
+    b.replace(QByteArray(s.von), QByteArray(s.nach));
+    ASSERT_NE(b, QByteArray(kLenex));
+    try {
+        LeseLenexMeldeliste(b, QStringLiteral("a.lef"));
+        FAIL() << "accepted";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QString::fromUtf8(s.meldung))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("File \"a.lef\", line %1:").arg(s.zeile))) << e.text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, LenexSchaden, ::testing::ValuesIn(kLenexSchaeden),
+                         [](const ::testing::TestParamInfo<Schaden>& i) { return "Fall" + std::to_string(i.index); });
+
+} // namespace
