@@ -5,12 +5,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QVarLengthArray>
 
 namespace zr {
 namespace {
 
 // An entry file of a very large club has a few megabytes; anything far beyond is no entry file.
 constexpr qint64 GroessteDatei = 64 * 1024 * 1024;
+
+using Sicht = QByteArrayView;
+using Felder = QVarLengthArray<Sicht, 48>;
 
 // The order of the line kinds; a line never comes after one of a higher rank.
 enum Rang {
@@ -27,20 +32,32 @@ enum Rang {
     RangEnde
 };
 
+Sicht ohneBlanks(Sicht s) {
+    while (!s.isEmpty() && (s.front() == ' ' || s.front() == '\t'))
+        s = s.sliced(1);
+    while (!s.isEmpty() && (s.back() == ' ' || s.back() == '\t'))
+        s.chop(1);
+    return s;
+}
+
+QString text(Sicht s) { return ausCp1252(s.toByteArray()); }
+
 class Leser {
 public:
-    Leser(const QString& name) : m_name(QDir::toNativeSeparators(name)) {}
+    explicit Leser(const QString& name) : m_name(QDir::toNativeSeparators(name)) {}
 
-    Meldedatei5 lies(const QByteArray& inhalt) {
-        const QList<QByteArray> zeilen = inhalt.split('\n');
-        // Every line, the last one too, ends with CR LF; so the text after the last LF is empty.
-        if (!zeilen.last().isEmpty())
-            fehler(zeilen.size(), tr3("die letzte Zeile endet nicht mit CR LF", "the last line does not end with CR LF",
-                                      "la dernière ligne ne se termine pas par CR LF",
-                                      "the last line does not end with CR LF"));
-        for (qsizetype i = 0; i + 1 < zeilen.size(); ++i) {
-            m_zeile = i + 1;
-            QByteArray z = zeilen.at(i);
+    Meldedatei5 lies(Sicht inhalt) {
+        qsizetype pos = 0;
+        qsizetype nr = 0;
+        while (pos < inhalt.size()) {
+            m_zeile = ++nr;
+            const qsizetype lf = inhalt.indexOf('\n', pos);
+            if (lf < 0)
+                fehler(tr3("die letzte Zeile endet nicht mit CR LF", "the last line does not end with CR LF",
+                           "la dernière ligne ne se termine pas par CR LF", "the last line does not end with CR LF"));
+            Sicht z = inhalt.sliced(pos, lf - pos);
+            pos = lf + 1;
+            // Every line, the last one too, ends with CR LF.
             if (!z.endsWith('\r'))
                 fehler(tr3("die Zeile endet mit LF ohne CR", "the line ends with LF without CR",
                            "la ligne se termine par LF sans CR", "the line ends with LF without CR"));
@@ -48,89 +65,93 @@ public:
             if (z.contains('\r'))
                 fehler(tr3("ein CR steht mitten in der Zeile", "a CR stands inside the line",
                            "un CR se trouve au milieu de la ligne", "a CR stands inside the line"));
-            zeile(ausCp1252(z));
+            zeile(z);
         }
+        m_zeile = nr + 1;
         if (!m_ende)
-            fehler(zeilen.size(), tr3("die Zeile DATEIENDE fehlt", "the line DATEIENDE is missing",
-                                      "la ligne DATEIENDE manque", "the line DATEIENDE is missing"));
-        if (m_offen)
-            fehler(tr3("nach der letzten Meldung fehlt ihre Zeile STARTS", "the last entry has no STARTS line",
-                       "la dernière inscription n'a pas de ligne STARTS", "the last entry has no STARTS line"));
+            fehler(tr3("die Zeile DATEIENDE fehlt", "the line DATEIENDE is missing", "la ligne DATEIENDE manque",
+                       "the line DATEIENDE is missing"));
         return std::move(m_datei);
     }
 
 private:
-    [[noreturn]] void fehler(qsizetype zeile, const QString& was) const {
-        throw IoFehler(tr3("Datei \"%1\", Zeile %2: %3.", "File \"%1\", line %2: %3.",
-                           "Fichier \"%1\", ligne %2 : %3.", "File \"%1\", line %2: %3.")
-                           .arg(m_name, QString::number(zeile), was));
+    [[noreturn]] void fehler(const QString& was) const {
+        throw IoFehler(tr3("Datei \"%1\", Zeile %2: %3.", "File \"%1\", line %2: %3.", "Fichier \"%1\", ligne %2 : %3.",
+                           "File \"%1\", line %2: %3.")
+                           .arg(m_name, QString::number(m_zeile), was));
     }
-    [[noreturn]] void fehler(const QString& was) const { fehler(m_zeile, was); }
 
     // Comments "(* ... *)" are no data, wherever they stand.
-    QString ohneKommentar(const QString& z) const {
-        QString r;
+    Sicht ohneKommentar(Sicht z) {
+        if (!z.contains('*'))
+            return z;
+        m_puffer.clear();
         qsizetype pos = 0;
         for (;;) {
-            const qsizetype a = z.indexOf(QLatin1String("(*"), pos);
+            const qsizetype a = z.indexOf("(*", pos);
             if (a < 0)
                 break;
-            const qsizetype b = z.indexOf(QLatin1String("*)"), a + 2);
+            const qsizetype b = z.indexOf("*)", a + 2);
             if (b < 0)
                 fehler(tr3("ein Kommentar \"(*\" wird nicht geschlossen", "a comment \"(*\" is not closed",
                            "un commentaire \"(*\" n'est pas fermé", "a comment \"(*\" is not closed"));
-            r += z.mid(pos, a - pos);
+            m_puffer += z.sliced(pos, a - pos);
             pos = b + 2;
         }
-        r += z.mid(pos);
-        if (r.contains(QLatin1String("*)")))
-            fehler(tr3("\"*)\" schließt keinen Kommentar", "\"*)\" closes no comment",
-                       "\"*)\" ne ferme aucun commentaire", "\"*)\" closes no comment"));
-        return r;
+        m_puffer += z.sliced(pos);
+        if (m_puffer.contains("*)"))
+            fehler(tr3("\"*)\" schließt keinen Kommentar", "\"*)\" closes no comment", "\"*)\" ne ferme aucun commentaire",
+                       "\"*)\" closes no comment"));
+        return m_puffer;
     }
 
     // The fields of a line: each ends with ';'; after the last one only blanks may follow.
-    QStringList felder(const QString& rest, qsizetype anzahl = -1) const {
-        QStringList f = rest.split(QLatin1Char(';'));
-        if (!f.last().trimmed().isEmpty())
+    void felder(Sicht rest, Felder& f, qsizetype anzahl = -1) const {
+        f.clear();
+        qsizetype pos = 0;
+        for (qsizetype semi; (semi = rest.indexOf(';', pos)) >= 0; pos = semi + 1)
+            f.append(ohneBlanks(rest.sliced(pos, semi - pos)));
+        const Sicht schluss = ohneBlanks(rest.sliced(pos));
+        if (!schluss.isEmpty())
             fehler(tr3("\"%1\" am Zeilenende ist nicht mit \";\" abgeschlossen",
                        "\"%1\" at the end of the line is not closed by \";\"",
                        "\"%1\" en fin de ligne n'est pas terminé par \";\"",
                        "\"%1\" at the end of the line is not closed by \";\"")
-                       .arg(f.last().trimmed()));
-        f.removeLast();
-        for (QString& s : f)
-            s = s.trimmed();
+                       .arg(text(schluss)));
         if (anzahl >= 0 && f.size() != anzahl)
             fehler(tr3("%1 Felder statt %2", "%1 fields instead of %2", "%1 champs au lieu de %2",
                        "%1 fields instead of %2")
                        .arg(QString::number(f.size()), QString::number(anzahl)));
-        return f;
     }
 
-    int zahl(const QString& s, const char* was) const {
-        bool ok = false;
-        const int n = s.toInt(&ok);
-        if (!ok || n < 0)
+    int zahl(Sicht s, const char* was) const {
+        int n = 0;
+        bool ok = !s.isEmpty() && s.size() <= 9;
+        for (char c : s) {
+            ok = ok && c >= '0' && c <= '9';
+            n = n * 10 + (c - '0');
+        }
+        if (!ok)
             fehler(tr3("%1 \"%2\" ist keine Zahl", "%1 \"%2\" is no number", "%1 \"%2\" n'est pas un nombre",
                        "%1 \"%2\" is no number")
-                       .arg(QString::fromLatin1(was), s));
+                       .arg(QString::fromLatin1(was), text(s)));
         return n;
     }
 
     // "NAME: value" inside a field.
-    QString unterfeld(const QString& feld, const char* name) const {
-        const QString vorsatz = QString::fromLatin1(name) + QLatin1Char(':');
-        if (!feld.startsWith(vorsatz))
-            fehler(tr3("\"%1\" erwartet statt \"%2\"", "\"%1\" expected instead of \"%2\"",
-                       "\"%1\" attendu au lieu de \"%2\"", "\"%1\" expected instead of \"%2\"")
-                       .arg(vorsatz, feld));
-        return feld.mid(vorsatz.size()).trimmed();
+    Sicht unterfeld(Sicht feld, const char* name) const {
+        const Sicht vorsatz(name);
+        if (!feld.startsWith(vorsatz) || feld.size() == vorsatz.size() || feld.at(vorsatz.size()) != ':')
+            fehler(tr3("\"%1:\" erwartet statt \"%2\"", "\"%1:\" expected instead of \"%2\"",
+                       "\"%1:\" attendu au lieu de \"%2\"", "\"%1:\" expected instead of \"%2\"")
+                       .arg(QString::fromLatin1(name), text(feld)));
+        return ohneBlanks(feld.sliced(vorsatz.size() + 1));
     }
 
     void rang(Rang r, bool einmal) {
         if (m_offen)
-            fehler(tr3("nach PNMELDUNG oder STMELDUNG muss STARTS folgen", "PNMELDUNG or STMELDUNG must be followed by STARTS",
+            fehler(tr3("nach PNMELDUNG oder STMELDUNG muss STARTS folgen",
+                       "PNMELDUNG or STMELDUNG must be followed by STARTS",
                        "PNMELDUNG ou STMELDUNG doit être suivi de STARTS",
                        "PNMELDUNG or STMELDUNG must be followed by STARTS"));
         if (r < m_rang || (einmal && r == m_rang))
@@ -139,132 +160,144 @@ private:
         m_rang = r;
     }
 
-    QList<StandStart> starts(const QString& rest) {
-        const QStringList f = felder(rest);
+    // Event numbers repeat thousands of times; each is decoded once.
+    QString wkNr(Sicht s) {
+        auto it = m_wkNr.constFind(s.toByteArray());
+        if (it != m_wkNr.constEnd())
+            return *it;
+        const QString t = text(s);
+        m_wkNr.insert(s.toByteArray(), t);
+        return t;
+    }
+
+    QList<StandStart> starts(Sicht rest) {
+        Felder f;
+        felder(rest, f);
         if (f.size() % 2)
             fehler(tr3("STARTS hat eine Wettkampfnummer ohne Zeit", "STARTS has an event number without a time",
                        "STARTS a un numéro d'épreuve sans temps", "STARTS has an event number without a time"));
         QList<StandStart> l;
+        l.reserve(f.size() / 2);
         for (qsizetype i = 0; i < f.size(); i += 2) {
             StandStart s;
-            s.wkNr = f.at(i);
-            s.hundertstel = HundertstelAusText(f.at(i + 1));
-            if (s.hundertstel < 0 && !f.at(i + 1).isEmpty())
-                fehler(tr3("\"%1\" ist keine Meldezeit", "\"%1\" is no entry time", "\"%1\" n'est pas un temps d'engagement",
-                           "\"%1\" is no entry time")
-                           .arg(f.at(i + 1)));
-            s.zeit = QString(f.at(i + 1)).replace(QLatin1Char('h'), QLatin1Char(':'));
+            s.wkNr = wkNr(f[i]);
+            s.hundertstel = HundertstelAusText(f[i + 1]);
+            if (s.hundertstel < 0) {
+                if (!f[i + 1].isEmpty())
+                    fehler(tr3("\"%1\" ist keine Meldezeit", "\"%1\" is no entry time",
+                               "\"%1\" n'est pas un temps d'engagement", "\"%1\" is no entry time")
+                               .arg(text(f[i + 1])));
+            }
             l << s;
         }
         return l;
     }
 
-    void zeile(const QString& roh) {
+    void zeile(Sicht roh) {
         if (m_ende)
-            fehler(tr3("nach DATEIENDE steht noch etwas", "something follows DATEIENDE",
-                       "quelque chose suit DATEIENDE", "something follows DATEIENDE"));
-        const QString z = ohneKommentar(roh);
-        if (z.trimmed().isEmpty())
+            fehler(tr3("nach DATEIENDE steht noch etwas", "something follows DATEIENDE", "quelque chose suit DATEIENDE",
+                       "something follows DATEIENDE"));
+        const Sicht z = ohneKommentar(roh);
+        if (ohneBlanks(z).isEmpty())
             return;
-        if (z.trimmed() == QLatin1String("DATEIENDE")) {
+        if (ohneBlanks(z) == "DATEIENDE") {
             rang(RangEnde, true);
             m_ende = true;
             return;
         }
-        const qsizetype doppel = z.indexOf(QLatin1Char(':'));
-        const QString wort = doppel < 0 ? z.trimmed() : z.left(doppel).trimmed();
-        const QString rest = doppel < 0 ? QString() : z.mid(doppel + 1);
+        const qsizetype doppel = z.indexOf(':');
+        const Sicht wort = ohneBlanks(doppel < 0 ? z : z.first(doppel));
+        const Sicht rest = doppel < 0 ? Sicht() : z.sliced(doppel + 1);
         Meldestand& m = m_datei.stand;
+        Felder f;
 
-        if (wort == QLatin1String("VEREINSMELDELISTE")) {
-            rang(RangListe, true);
-            if (!rest.trimmed().isEmpty())
-                felder(rest, 0);
-        } else if (wort == QLatin1String("FORMAT")) {
-            rang(RangFormat, true);
-            const QStringList f = felder(rest, 1);
-            if (f.at(0) != QLatin1String("5"))
-                fehler(tr3("Format \"%1\" statt 5", "format \"%1\" instead of 5", "format \"%1\" au lieu de 5",
-                           "format \"%1\" instead of 5")
-                           .arg(f.at(0)));
-        } else if (wort == QLatin1String("VERANSTALTUNG")) {
-            rang(RangVeranstaltung, true);
-            felder(rest, 2);
-        } else if (wort == QLatin1String("ABSCHNITT")) {
-            rang(RangAbschnitt, false);
-            const QStringList f = felder(rest, 3);
-            m_datei.abschnitte << zahl(f.at(0), "ABSCHNITT");
-        } else if (wort == QLatin1String("WETTKAMPF")) {
-            rang(RangWettkampf, false);
-            const QStringList f = felder(rest, 3);
-            zahl(f.at(1), "ABSCHNITT");
-            m_datei.wettkaempfe << f.at(0);
-        } else if (wort == QLatin1String("VEREIN")) {
-            rang(RangVerein, true);
-            const QStringList f = felder(rest, 4);
-            m.verein = f.at(0);
-            m.vereinId = unterfeld(f.at(1), "VNKENNZAHL");
-            zahl(unterfeld(f.at(2), "LSV"), "LSV");
-            unterfeld(f.at(3), "NATION");
-        } else if (wort == QLatin1String("ANSPRECHPARTNER")) {
-            rang(RangPartner, true);
-            // The contact line is one piece of at most 255 characters: its end may be cut away,
-            // the closing ';' with it.
-            if (rest.trimmed().endsWith(QLatin1Char(';')) || z.size() < 255)
-                felder(rest, 8);
-        } else if (wort == QLatin1String("KARIMELDUNG")) {
-            rang(RangKari, false);
-            // "name; group; ABSCHNITTE: s; s; ..." — an official without sections ends with "ABSCHNITTE:".
-            const qsizetype erstes = rest.indexOf(QLatin1Char(';'));
-            const qsizetype zweites = erstes < 0 ? -1 : rest.indexOf(QLatin1Char(';'), erstes + 1);
-            const QString schwanz = zweites < 0 ? QString() : rest.mid(zweites + 1).trimmed();
-            if (!schwanz.startsWith(QLatin1String("ABSCHNITTE:")))
-                fehler(tr3("\"ABSCHNITTE:\" fehlt nach Name und Gruppe", "\"ABSCHNITTE:\" is missing after name and group",
-                           "\"ABSCHNITTE:\" manque après nom et groupe", "\"ABSCHNITTE:\" is missing after name and group"));
-            const QStringList kopf = felder(rest.left(zweites + 1), 2);
-            StandKampfrichter k{kopf.at(0), zahl(kopf.at(1), "Gruppe"), {}};
-            for (const QString& s : felder(schwanz.mid(11)))
-                k.abschnitte << zahl(s, "ABSCHNITTE");
-            m.kampfrichter << k;
-        } else if (wort == QLatin1String("PNMELDUNG")) {
-            rang(RangPerson, false);
-            const QStringList f = felder(rest, 5);
-            const qsizetype komma = f.at(0).indexOf(QLatin1String(", "));
-            if (komma < 0)
-                fehler(tr3("der Name \"%1\" hat kein \", \" zwischen Familien- und Vornamen",
-                           "the name \"%1\" has no \", \" between surname and first name",
-                           "le nom \"%1\" n'a pas de \", \" entre nom et prénom",
-                           "the name \"%1\" has no \", \" between surname and first name")
-                           .arg(f.at(0)));
-            if (!f.at(4).isEmpty())
-                fehler(tr3("das fünfte Feld ist nicht leer", "the fifth field is not empty",
-                           "le cinquième champ n'est pas vide", "the fifth field is not empty"));
-            m.schwimmer << StandSchwimmer{f.at(0).left(komma).trimmed(), f.at(0).mid(komma + 2).trimmed(), f.at(1),
-                                          f.at(2), f.at(3), {}};
-            m_offen = OffenSchwimmer;
-            return;
-        } else if (wort == QLatin1String("STMELDUNG")) {
-            rang(RangStaffel, false);
-            const QStringList f = felder(rest, 2);
-            m.staffeln << StandStaffel{f.at(0), f.at(1), QString(), {}};
-            m_offen = OffenStaffel;
-            return;
-        } else if (wort == QLatin1String("STARTS")) {
+        if (wort == "STARTS") {
             if (!m_offen)
                 fehler(tr3("STARTS folgt keiner Zeile PNMELDUNG oder STMELDUNG",
                            "STARTS follows no PNMELDUNG or STMELDUNG line",
                            "STARTS ne suit aucune ligne PNMELDUNG ou STMELDUNG",
                            "STARTS follows no PNMELDUNG or STMELDUNG line"));
-            const QList<StandStart> s = starts(rest);
+            QList<StandStart> s = starts(rest);
             if (m_offen == OffenSchwimmer)
-                m.schwimmer.last().starts = s;
+                m.schwimmer.last().starts = std::move(s);
             else
-                m.staffeln.last().starts = s;
+                m.staffeln.last().starts = std::move(s);
             m_offen = Keiner;
-            return;
+        } else if (wort == "PNMELDUNG") {
+            rang(RangPerson, false);
+            felder(rest, f, 5);
+            const qsizetype komma = f[0].indexOf(", ");
+            if (komma < 0)
+                fehler(tr3("der Name \"%1\" hat kein \", \" zwischen Familien- und Vornamen",
+                           "the name \"%1\" has no \", \" between surname and first name",
+                           "le nom \"%1\" n'a pas de \", \" entre nom et prénom",
+                           "the name \"%1\" has no \", \" between surname and first name")
+                           .arg(text(f[0])));
+            if (!f[4].isEmpty())
+                fehler(tr3("das fünfte Feld ist nicht leer", "the fifth field is not empty",
+                           "le cinquième champ n'est pas vide", "the fifth field is not empty"));
+            m.schwimmer << StandSchwimmer{text(ohneBlanks(f[0].first(komma))), text(ohneBlanks(f[0].sliced(komma + 2))),
+                                          text(f[1]), text(f[2]), text(f[3]), {}};
+            m_offen = OffenSchwimmer;
+        } else if (wort == "STMELDUNG") {
+            rang(RangStaffel, false);
+            felder(rest, f, 2);
+            m.staffeln << StandStaffel{text(f[0]), text(f[1]), QString(), {}};
+            m_offen = OffenStaffel;
+        } else if (wort == "KARIMELDUNG") {
+            rang(RangKari, false);
+            // "name; group; ABSCHNITTE: s; s; ..." — an official without sections ends with "ABSCHNITTE:".
+            const qsizetype erstes = rest.indexOf(';');
+            const qsizetype zweites = erstes < 0 ? -1 : rest.indexOf(';', erstes + 1);
+            const Sicht schwanz = zweites < 0 ? Sicht() : ohneBlanks(rest.sliced(zweites + 1));
+            if (!schwanz.startsWith("ABSCHNITTE:"))
+                fehler(tr3("\"ABSCHNITTE:\" fehlt nach Name und Gruppe", "\"ABSCHNITTE:\" is missing after name and group",
+                           "\"ABSCHNITTE:\" manque après nom et groupe",
+                           "\"ABSCHNITTE:\" is missing after name and group"));
+            felder(rest.first(zweites + 1), f, 2);
+            StandKampfrichter k{text(f[0]), zahl(f[1], "Gruppe"), {}};
+            felder(schwanz.sliced(11), f);
+            for (Sicht s : f)
+                k.abschnitte << zahl(s, "ABSCHNITTE");
+            m.kampfrichter << k;
+        } else if (wort == "VEREINSMELDELISTE") {
+            rang(RangListe, true);
+            felder(rest, f, 0);
+        } else if (wort == "FORMAT") {
+            rang(RangFormat, true);
+            felder(rest, f, 1);
+            if (f[0] != "5")
+                fehler(tr3("Format \"%1\" statt 5", "format \"%1\" instead of 5", "format \"%1\" au lieu de 5",
+                           "format \"%1\" instead of 5")
+                           .arg(text(f[0])));
+        } else if (wort == "VERANSTALTUNG") {
+            rang(RangVeranstaltung, true);
+            felder(rest, f, 2);
+        } else if (wort == "ABSCHNITT") {
+            rang(RangAbschnitt, false);
+            felder(rest, f, 3);
+            m_datei.abschnitte << zahl(f[0], "ABSCHNITT");
+        } else if (wort == "WETTKAMPF") {
+            rang(RangWettkampf, false);
+            felder(rest, f, 3);
+            zahl(f[1], "ABSCHNITT");
+            m_datei.wettkaempfe << wkNr(f[0]);
+        } else if (wort == "VEREIN") {
+            rang(RangVerein, true);
+            felder(rest, f, 4);
+            m.verein = text(f[0]);
+            m.vereinId = text(unterfeld(f[1], "VNKENNZAHL"));
+            zahl(unterfeld(f[2], "LSV"), "LSV");
+            unterfeld(f[3], "NATION");
+        } else if (wort == "ANSPRECHPARTNER") {
+            rang(RangPartner, true);
+            // The contact line is one piece of at most 255 characters: its end may be cut away,
+            // the closing ';' with it.
+            if (ohneBlanks(rest).endsWith(';') || z.size() < 255)
+                felder(rest, f, 8);
         } else {
             fehler(tr3("unbekannte Zeile \"%1\"", "unknown line \"%1\"", "ligne inconnue \"%1\"", "unknown line \"%1\"")
-                       .arg(roh.left(40)));
+                       .arg(text(roh.first(std::min<qsizetype>(roh.size(), 40)))));
         }
     }
 
@@ -274,14 +307,14 @@ private:
     Rang m_rang = Rang(0);
     Offen m_offen = Keiner;
     bool m_ende = false;
+    QByteArray m_puffer;
+    QHash<QByteArray, QString> m_wkNr;
     Meldedatei5 m_datei;
 };
 
 } // namespace
 
-Meldedatei5 LeseMeldedatei5(const QByteArray& inhalt, const QString& dateiname) {
-    return Leser(dateiname).lies(inhalt);
-}
+Meldedatei5 LeseMeldedatei5(const QByteArray& inhalt, const QString& dateiname) { return Leser(dateiname).lies(inhalt); }
 
 Meldedatei5 LeseMeldedatei5(const QString& pfad) {
     QFile f(pfad);
@@ -294,8 +327,8 @@ Meldedatei5 LeseMeldedatei5(const QString& pfad) {
                    "opening it failed (%1)")
                    .arg(f.errorString()));
     if (f.size() > GroessteDatei)
-        fehler(tr3("zu groß für eine Meldedatei", "too large for an entry file", "trop grand pour un fichier des inscriptions",
-                   "too large for an entry file"));
+        fehler(tr3("zu groß für eine Meldedatei", "too large for an entry file",
+                   "trop grand pour un fichier des inscriptions", "too large for an entry file"));
     const QByteArray inhalt = f.read(GroessteDatei + 1);
     if (f.error() != QFileDevice::NoError || inhalt.size() != f.size())
         fehler(tr3("Lesen fehlgeschlagen (%1)", "reading failed (%1)", "la lecture a échoué (%1)", "reading failed (%1)")

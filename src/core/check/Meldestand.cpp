@@ -16,13 +16,27 @@ namespace {
 
 QString text(const QByteArray& b) { return ausCp1252(EntferneLeerzeichen(b)); }
 
-bool ziffern(QStringView s) {
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+bool istZiffer(char c) { return c >= '0' && c <= '9'; }
+
+// A number of 1 to `hoechstens` digits, or -1.
+qint64 zahl(QByteArrayView s, qsizetype hoechstens) {
+    if (s.isEmpty() || s.size() > hoechstens)
+        return -1;
+    qint64 n = 0;
+    for (char c : s) {
+        if (!istZiffer(c))
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+QByteArrayView ohneBlanks(QByteArrayView s) {
+    while (!s.isEmpty() && s.front() == ' ')
+        s = s.sliced(1);
+    while (!s.isEmpty() && s.back() == ' ')
+        s.chop(1);
+    return s;
 }
 
 // The event numbers of WkTitel.dat by record, read once.
@@ -42,6 +56,7 @@ std::vector<QString> wkNummern(RecordFile& f) {
 template <class R>
 QList<StandStart> starts(const R& satz, RecordFile& wkDatei, const std::vector<QString>& nr, bool mitStunden) {
     QList<StandStart> l;
+    l.reserve(AnzahlMeldungen);
     for (int i = 0; i < AnzahlMeldungen; ++i) {
         const qint16 idx = satz.WkIndex(i);
         if (idx <= 0)
@@ -49,8 +64,9 @@ QList<StandStart> starts(const R& satz, RecordFile& wkDatei, const std::vector<Q
         StandStart s;
         // An index beyond the table is read from the file, which names it in its error.
         s.wkNr = size_t(idx) < nr.size() ? nr[size_t(idx)] : text(wkDatei.readAt<TWkTitelRecord>(idx).WkNr());
-        s.zeit = text(ZeitAnzeigeform(satz.Meldezeit(i)));
         s.hundertstel = HundertstelAusSpeicherform(satz.Meldezeit(i), mitStunden);
+        if (s.hundertstel < 0)
+            s.roh = text(ZeitAnzeigeform(satz.Meldezeit(i)));
         l << s;
     }
     return l;
@@ -59,7 +75,7 @@ QList<StandStart> starts(const R& satz, RecordFile& wkDatei, const std::vector<Q
 QJsonArray startsJson(const QList<StandStart>& l) {
     QJsonArray a;
     for (const StandStart& s : l)
-        a.append(QJsonArray{s.wkNr, s.zeit, double(s.hundertstel)});
+        a.append(s.hundertstel >= 0 ? QJsonArray{s.wkNr, double(s.hundertstel)} : QJsonArray{s.wkNr, -1, s.roh});
     return a;
 }
 
@@ -67,7 +83,7 @@ QList<StandStart> startsAus(const QJsonArray& a) {
     QList<StandStart> l;
     for (const QJsonValue& v : a) {
         const QJsonArray s = v.toArray();
-        l << StandStart{s.at(0).toString(), s.at(1).toString(), qint64(s.at(2).toDouble(-1))};
+        l << StandStart{s.at(0).toString(), qint64(s.at(1).toDouble(-1)), s.at(2).toString()};
     }
     return l;
 }
@@ -76,48 +92,58 @@ QList<StandStart> startsAus(const QJsonArray& a) {
 
 QString StandSchwimmer::name() const { return familienname + QStringLiteral(", ") + vorname; }
 
-qint64 HundertstelAusText(const QString& roh) {
-    const QString t = roh.trimmed();
+QString StandStart::zeit() const { return hundertstel >= 0 ? ZeitText(hundertstel) : roh; }
+
+QString ZeitText(qint64 h) {
+    const qint64 stunden = h / 360000;
+    const QString rest = QStringLiteral("%1,%2")
+                             .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
+                             .arg(h % 100, 2, 10, QLatin1Char('0'));
+    if (stunden > 0)
+        return QStringLiteral("%1:%2:").arg(stunden).arg(h / 6000 % 60, 2, 10, QLatin1Char('0')) + rest;
+    return QStringLiteral("%1:").arg(h / 6000) + rest;
+}
+
+qint64 HundertstelAusText(QByteArrayView roh) {
     // [H(h|:)]M:SS,HH
-    qsizetype komma = t.lastIndexOf(QLatin1Char(','));
+    const QByteArrayView t = ohneBlanks(roh);
+    const qsizetype komma = t.lastIndexOf(',');
     if (komma < 0)
         return -1;
-    const QStringView hh = QStringView(t).mid(komma + 1);
-    const QStringView vorn = QStringView(t).left(komma);
-    const qsizetype doppel = vorn.lastIndexOf(QLatin1Char(':'));
-    if (doppel < 0 || hh.size() != 2 || !ziffern(hh))
+    const QByteArrayView vorn = t.first(komma);
+    const qsizetype doppel = vorn.lastIndexOf(':');
+    if (doppel < 0)
         return -1;
-    const QStringView ss = vorn.mid(doppel + 1);
-    QStringView mm = vorn.left(doppel);
+    const qint64 hh = t.size() - komma - 1 == 2 ? zahl(t.sliced(komma + 1), 2) : -1;
+    const qint64 ss = vorn.size() - doppel - 1 == 2 ? zahl(vorn.sliced(doppel + 1), 2) : -1;
+    QByteArrayView mm = vorn.first(doppel);
     qint64 stunden = 0;
-    const qsizetype trenner = std::max(mm.lastIndexOf(QLatin1Char('h')), mm.lastIndexOf(QLatin1Char(':')));
+    const qsizetype trenner = std::max(mm.lastIndexOf('h'), mm.lastIndexOf(':'));
     if (trenner >= 0) {
-        const QStringView h = mm.left(trenner).trimmed();
-        mm = mm.mid(trenner + 1);
-        if (!ziffern(h) || mm.size() != 2)
+        stunden = zahl(ohneBlanks(mm.first(trenner)), 3);
+        mm = mm.sliced(trenner + 1);
+        if (mm.size() != 2)
             return -1;
-        stunden = h.toLongLong();
     }
-    mm = mm.trimmed();
-    if (ss.size() != 2 || !ziffern(ss) || !ziffern(mm) || mm.size() > 3 || ss.toInt() > 59)
+    const qint64 minuten = zahl(ohneBlanks(mm), 3);
+    if (hh < 0 || ss < 0 || ss > 59 || stunden < 0 || minuten < 0 || (trenner >= 0 && minuten > 59))
         return -1;
-    if (trenner >= 0 && mm.toInt() > 59)
-        return -1;
-    return ((stunden * 60 + mm.toLongLong()) * 60 + ss.toLongLong()) * 100 + hh.toLongLong();
+    return ((stunden * 60 + minuten) * 60 + ss) * 100 + hh;
 }
 
 qint64 HundertstelAusSpeicherform(const QByteArray& g, bool mitStunden) {
     if (!mitStunden)
-        return HundertstelAusText(ausCp1252(g));
+        return HundertstelAusText(g);
     // The hours are one character counted from '@'; the rest is "mmss,hh".
     if (g.size() != 8 || static_cast<unsigned char>(g[0]) < '@' || g[5] != ',')
         return -1;
-    const QString rest = QString::fromLatin1(g.mid(1));
-    const QString mm = rest.mid(0, 2), ss = rest.mid(2, 2), hh = rest.mid(5, 2);
-    if (!ziffern(mm) || !ziffern(ss) || !ziffern(hh) || ss.toInt() > 59 || mm.toInt() > 59)
+    const qint64 mm = zahl(QByteArrayView(g).sliced(1, 2), 2);
+    const qint64 ss = zahl(QByteArrayView(g).sliced(3, 2), 2);
+    const qint64 hh = zahl(QByteArrayView(g).sliced(6, 2), 2);
+    if (mm < 0 || ss < 0 || hh < 0 || ss > 59 || mm > 59)
         return -1;
     const qint64 h = static_cast<unsigned char>(g[0]) - '@';
-    return ((h * 60 + mm.toLongLong()) * 60 + ss.toLongLong()) * 100 + hh.toLongLong();
+    return ((h * 60 + mm) * 60 + ss) * 100 + hh;
 }
 
 Meldestand MeldestandAusDateien() {

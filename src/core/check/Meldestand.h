@@ -2,6 +2,7 @@
 // what a reader finds in a written entry file, the submission log keeps it, the change list
 // compares two of them.
 #pragma once
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -9,9 +10,11 @@
 namespace zr {
 
 struct StandStart {
-    QString wkNr;          // event number, trimmed
-    QString zeit;          // entry time as shown (" 1:05,30" trimmed, long times "1:05:30,00")
-    qint64 hundertstel = -1; // the time in hundredths; -1 when it is no time
+    QString wkNr;            // event number, trimmed
+    qint64 hundertstel = -1; // the entry time in hundredths; -1 when it is no time
+    QString roh;             // only for a text that is no time: that text, trimmed
+    // The time as the documents show it: "1:05,30", with hours "1:05:30,00".
+    QString zeit() const;
     bool operator==(const StandStart&) const = default;
 };
 
@@ -57,7 +60,9 @@ Meldestand MeldestandAusDateien();
 
 // A time of the entry files in hundredths: "1:05,30", "1h05:30,00" or "1:05:30,00", blanks
 // around it allowed; -1 when the text is no such time.
-qint64 HundertstelAusText(const QString& text);
+qint64 HundertstelAusText(QByteArrayView text);
+// Hundredths as "m:ss,hh", with hours "h:mm:ss,hh".
+QString ZeitText(qint64 hundertstel);
 // A stored Meldezeit in hundredths (short form " m:ss,hh"; long form with the hours as a
 // character from '@' on, then "mmss,hh"); -1 when it holds no time.
 qint64 HundertstelAusSpeicherform(const QByteArray& gespeichert, bool mitStunden);

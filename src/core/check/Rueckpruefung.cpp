@@ -47,11 +47,14 @@ QString nichtErfasst(const QString& was) {
 bool zeitGleich(const StandStart& a, const StandStart& b) {
     if (a.hundertstel >= 0 || b.hundertstel >= 0)
         return a.hundertstel == b.hundertstel;
-    return a.zeit == b.zeit;
+    return a.roh == b.roh;
 }
 
-void vergleicheStarts(const QString& wer, const QList<StandStart>& soll, const QList<StandStart>& ist,
-                      QStringList& aus) {
+// `e` names the swimmer or team, only when there is something to say.
+template <class E>
+void vergleicheStarts(const E& e, const QList<StandStart>& soll, const QList<StandStart>& ist, QStringList& aus) {
+    if (soll == ist)
+        return;
     QList<bool> benutzt(ist.size(), false);
     for (const StandStart& s : soll) {
         qsizetype treffer = -1;
@@ -61,7 +64,7 @@ void vergleicheStarts(const QString& wer, const QList<StandStart>& soll, const Q
         if (treffer < 0) {
             aus << tr3("%1: der Start in Wettkampf %2 fehlt in der Datei", "%1: the start in event %2 is missing from the file",
                        "%1 : le départ dans l'épreuve %2 manque dans le fichier")
-                       .arg(wer, s.wkNr);
+                       .arg(wer(e), s.wkNr);
             continue;
         }
         benutzt[treffer] = true;
@@ -69,14 +72,14 @@ void vergleicheStarts(const QString& wer, const QList<StandStart>& soll, const Q
             aus << tr3("%1, Wettkampf %2: Meldezeit %3 in der Datei statt %4",
                        "%1, event %2: entry time %3 in the file instead of %4",
                        "%1, épreuve %2 : temps d'engagement %3 dans le fichier au lieu de %4")
-                       .arg(wer, s.wkNr, ist[treffer].zeit, s.zeit);
+                       .arg(wer(e), s.wkNr, ist[treffer].zeit(), s.zeit());
     }
     for (qsizetype i = 0; i < ist.size(); ++i)
         if (!benutzt[i])
             aus << tr3("%1: der Start in Wettkampf %2 steht in der Datei, ist aber nicht erfasst",
                        "%1: the start in event %2 is in the file but not in the records",
                        "%1 : le départ dans l'épreuve %2 est dans le fichier mais pas dans les données")
-                       .arg(wer, ist[i].wkNr);
+                       .arg(wer(e), ist[i].wkNr);
 }
 
 // Pairs equal entities of both lists in order; `paar` compares a matched pair.
@@ -127,9 +130,7 @@ QStringList VergleicheMeldestand(const Meldestand& soll, const Meldestand& ist) 
                          if (s.gruppe != i.gruppe)
                              aus << tr3("%1: Gruppe %2 in der Datei statt %3", "%1: group %2 in the file instead of %3",
                                         "%1 : groupe %2 dans le fichier au lieu de %3")
-                                        .arg(wer(s))
-                                        .arg(i.gruppe)
-                                        .arg(s.gruppe);
+                                        .arg(wer(s), QString::number(i.gruppe), QString::number(s.gruppe));
                          QList<int> fehlt, zuviel;
                          for (int a : s.abschnitte)
                              if (!i.abschnitte.contains(a))
@@ -152,10 +153,10 @@ QStringList VergleicheMeldestand(const Meldestand& soll, const Meldestand& ist) 
             aus << tr3("%1: Passnummer %2 in der Datei statt %3", "%1: registration number %2 in the file instead of %3",
                        "%1 : numéro de licence %2 dans le fichier au lieu de %3")
                        .arg(wer(s), q(i.pass), q(s.pass));
-        vergleicheStarts(wer(s), s.starts, i.starts, aus);
+        vergleicheStarts(s, s.starts, i.starts, aus);
     });
     vergleicheListen(soll.staffeln, ist.staffeln, aus, [&](const StandStaffel& s, const StandStaffel& i) {
-        vergleicheStarts(wer(s), s.starts, i.starts, aus);
+        vergleicheStarts(s, s.starts, i.starts, aus);
     });
     return aus;
 }

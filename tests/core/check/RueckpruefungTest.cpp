@@ -192,7 +192,7 @@ TEST(Zeilenregeln, GueltigeDateiErgibtIhrenInhalt) {
     m.kampfrichter = {{QStringLiteral("Ohne Abschnitt"), 3, {}}, {QStringLiteral("K"), 1, {2, 255}}};
     m.schwimmer = {{QStringLiteral("Muster"), QStringLiteral("Anna"), QStringLiteral("000000"), QStringLiteral("W"),
                     QStringLiteral("1990"),
-                    {{QStringLiteral("1"), QStringLiteral("1:05,30"), 6530}, {QStringLiteral("1"), QStringLiteral("0:00:00,00"), 0}}}};
+                    {{QStringLiteral("1"), 6530, {}}, {QStringLiteral("1"), 0, {}}}}};
     m.staffeln = {{QStringLiteral("1"), QStringLiteral("Jugend A"), QString(), {}}};
     EXPECT_EQ(d.stand, m);
     EXPECT_EQ(d.wettkaempfe, QStringList{QStringLiteral("1")});
@@ -207,7 +207,10 @@ TEST(Zeiten, TexteUndSpeicherformInHundertsteln) {
     for (const Fall& f : {Fall{" 1:05,30", 6530}, Fall{"12:30,00", 75000}, Fall{" 0:00,00", 0}, Fall{"1h05:30,00", 393000},
                           Fall{" 1:05:30,00", 393000}, Fall{"1:60,00", -1}, Fall{"1:05,3", -1}, Fall{"", -1},
                           Fall{"1h75:30,00", -1}, Fall{"a:05,30", -1}})
-        EXPECT_EQ(HundertstelAusText(QString::fromLatin1(f.text)), f.erwartet) << f.text;
+        EXPECT_EQ(HundertstelAusText(QByteArrayView(f.text)), f.erwartet) << f.text;
+    for (const Fall& f : {Fall{"1:05,30", 6530}, Fall{"12:30,00", 75000}, Fall{"0:00,00", 0}, Fall{"1:05:30,00", 393000},
+                          Fall{"10:00:00,01", 3600001}})
+        EXPECT_EQ(ZeitText(f.erwartet), QString::fromLatin1(f.text));
     EXPECT_EQ(HundertstelAusSpeicherform(" 1:05,30", false), 6530);
     EXPECT_EQ(HundertstelAusSpeicherform("A0530,00", true), 393000);
     EXPECT_EQ(HundertstelAusSpeicherform("@1610,33", true), 97033);
