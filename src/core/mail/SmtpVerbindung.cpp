@@ -19,6 +19,9 @@ struct SmtpVerbindung::Impl {
     std::function<void()> verbunden;
     bool noopGesendet = false;
     bool inAuth = false;
+    QByteArray letzteAntwort; // the last line the server sent
+    QByteArray antwort;       // the last one before QUIT
+    bool quit = false;
 
     void protokolliere(const char* richtung, const QByteArray& zeile) {
         if (!log.isOpen())
@@ -45,10 +48,14 @@ struct SmtpVerbindung::Impl {
     void eingang(const QByteArray& zeile) {
         if (inAuth && !zeile.startsWith("334"))
             inAuth = false;
+        if (!quit)
+            letzteAntwort = zeile;
         protokolliere("<", zeile);
     }
 
     void ausgang(const QByteArray& zeile) {
+        if (zeile == "QUIT")
+            quit = true;
         if (zeile == "NOOP" && !noopGesendet) {
             noopGesendet = true;
             if (verbunden)
@@ -285,6 +292,8 @@ void SmtpVerbindung::schliesse() {
     if (d && d->log.isOpen())
         d->log.close();
 }
+
+QByteArray SmtpVerbindung::antwort() const { return d->letzteAntwort; }
 
 QByteArray SmtpVerbindung::fehlertext(int code) const {
     if (code == kFehlerAdresse)

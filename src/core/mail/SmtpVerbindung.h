@@ -31,6 +31,8 @@ public:
               const QByteArray& text, const QString& anhang);
     void schliesse();
     QByteArray fehlertext(int code) const;
+    // The server's last answer before QUIT: after a sending, its answer to the message.
+    QByteArray antwort() const;
 
     struct Impl;
 

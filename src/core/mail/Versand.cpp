@@ -1,4 +1,5 @@
 #include "core/mail/Versand.h"
+#include "core/check/Einreichung.h"
 #include "core/mail/SmtpVerbindung.h"
 #include "core/main/Texte.h"
 #include "core/main/Win1252.h"
@@ -130,15 +131,33 @@ void Versand::SendeMail(const QByteArray& Empfaenger, const MailFelder& f) {
         return fehler("seeSendEmail: ", s);
     log.SchreibeMeldung(statusText("Die eMail wurde gesendet.", "Email has been sent.", "L'eMail a été envoyé."));
     smtp.schliesse();
+    Antworten << smtp.antwort();
     ++Gesendet;
 }
 
 void Versand::SendeBeide(const TVereinRecord& verein, const QByteArray& meldeadresse, const QString& archiv) {
     Fehleranzahl = 0;
     Gesendet = 0;
+    Antworten.clear();
     const MailFelder f = mailFelder(verein, archiv);
     SendeMail(meldeadresse.left(40), f);
     SendeMail(verein.eMail().left(40), f);
+    if (Gesendet == 2 && Fehleranzahl == 0)
+        vermerke({meldeadresse.left(40), verein.eMail().left(40)}, archiv);
+}
+
+void Versand::vermerke(const QList<QByteArray>& an, const QString& archiv) {
+    QStringList empfaenger, antworten;
+    for (const QByteArray& a : an)
+        empfaenger << ausCp1252(a.trimmed());
+    for (const QByteArray& a : Antworten)
+        antworten << QString::fromUtf8(a);
+    // The mails are out; a record that cannot be kept is said, but sending stays a success.
+    const QString fehler = VermerkeVersand(m_mailerLog, archiv, empfaenger, antworten);
+    if (!fehler.isEmpty()) {
+        m_log.SchreibeStatusZeile("Submission log not written:");
+        m_log.SchreibeStatusZeile(nachCp1252(fehler));
+    }
 }
 
 } // namespace zr

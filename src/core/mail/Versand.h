@@ -31,12 +31,16 @@ public:
     // One connection to `Empfaenger`; failures only reach the log and the counters.
     void SendeMail(const QByteArray& Empfaenger, const MailFelder& felder);
     // Steps 3 to 6 of sending now: fill the fields from the club, mail the organiser, then the club.
+    // When both were accepted, the sending is recorded in the submission log beside MAILER.LOG.
     void SendeBeide(const TVereinRecord& verein, const QByteArray& meldeadresse, const QString& archiv);
 
     int Fehleranzahl = 0;
     int Gesendet = 0;
+    QList<QByteArray> Antworten; // the server's final answer to each mail sent
 
 private:
+    // Appends the submission record after both mails went out.
+    void vermerke(const QList<QByteArray>& an, const QString& archiv);
     Statuslog& m_log;
     MailEinstellungen m_e;
     QString m_kennwort;
