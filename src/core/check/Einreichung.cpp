@@ -242,8 +242,7 @@ Einreichungen LeseEinreichungen(const QString& pfad) {
                               "File \"%1\", line %2: no complete record, passed over",
                               "Fichier \"%1\", ligne %2 : pas d'enregistrement complet, ignoré",
                               "File \"%1\", line %2: no complete record, passed over")
-                              .arg(native(pfad))
-                              .arg(i + 1);
+                              .arg(native(pfad), QString::number(i + 1));
     }
     return r;
 }
