@@ -1,5 +1,6 @@
 #include "ui/main/BildSchalter.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -29,6 +30,7 @@ BildSchalter::BildSchalter(const QString& panelName, const QString& bildName, co
     m_bild->setGeometry(6, 7, 61, 35);
     m_bild->installEventFilter(this);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void BildSchalter::setGesenkt(bool g) {
@@ -78,6 +80,13 @@ void BildSchalter::paintEvent(QPaintEvent*) {
             r.adjust(1, 1, -1, -1);
         }
     }
+    // The keyboard's place: a dotted frame inside the bevels, as a focused button shows it.
+    if (hasFocus()) {
+        QPen stift(QColor(0, 0, 0));
+        stift.setStyle(Qt::DotLine);
+        p.setPen(stift);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
 }
 
 bool BildSchalter::eventFilter(QObject* o, QEvent* e) {
@@ -106,6 +115,80 @@ void BildSchalter::mouseReleaseEvent(QMouseEvent* e) {
     Q_EMIT mausHoch();
     if (rect().contains(e->position().toPoint()))
         Q_EMIT geklickt();
+}
+
+void BildSchalter::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Space:
+        if (!e->isAutoRepeat() && !m_leertaste) {
+            m_leertaste = true;
+            Q_EMIT mausRunter();
+        }
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (e->isAutoRepeat())
+            return;
+        Q_EMIT mausRunter();
+        Q_EMIT mausHoch();
+        Q_EMIT geklickt();
+        return;
+    case Qt::Key_Left: return geheZuNachbar(-1, 0);
+    case Qt::Key_Right: return geheZuNachbar(1, 0);
+    case Qt::Key_Up: return geheZuNachbar(0, -1);
+    case Qt::Key_Down: return geheZuNachbar(0, 1);
+    default: QFrame::keyPressEvent(e);
+    }
+}
+
+void BildSchalter::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && m_leertaste) {
+        m_leertaste = false;
+        Q_EMIT mausHoch();
+        Q_EMIT geklickt();
+        return;
+    }
+    QFrame::keyReleaseEvent(e);
+}
+
+void BildSchalter::focusInEvent(QFocusEvent* e) {
+    QFrame::focusInEvent(e);
+    update();
+}
+
+void BildSchalter::focusOutEvent(QFocusEvent* e) {
+    QFrame::focusOutEvent(e);
+    // Space let go elsewhere: the button comes up without acting.
+    if (m_leertaste) {
+        m_leertaste = false;
+        loslassen();
+    }
+    update();
+}
+
+void BildSchalter::geheZuNachbar(int dx, int dy) {
+    if (!parentWidget())
+        return;
+    const QPoint mitte = geometry().center();
+    BildSchalter* bester = nullptr;
+    qint64 besterAbstand = 0;
+    for (BildSchalter* b : parentWidget()->findChildren<BildSchalter*>(Qt::FindDirectChildrenOnly)) {
+        if (b == this || !b->isVisible() || !b->isEnabled())
+            continue;
+        const QPoint d = b->geometry().center() - mitte;
+        // Only buttons lying in that direction; the one straight ahead counts nearer than one aside.
+        const int vor = dx != 0 ? d.x() * dx : d.y() * dy;
+        const int seit = dx != 0 ? d.y() : d.x();
+        if (vor <= 0)
+            continue;
+        const qint64 abstand = qint64(vor) * vor + 4 * qint64(seit) * seit;
+        if (!bester || abstand < besterAbstand) {
+            bester = b;
+            besterAbstand = abstand;
+        }
+    }
+    if (bester)
+        bester->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace zr

@@ -49,9 +49,18 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // Space presses and releases like the mouse; Enter presses at once; the arrows move to the
+    // neighbouring button in that direction.
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    void geheZuNachbar(int dx, int dy);
+
     Bild* m_bild;
+    bool m_leertaste = false; // Space is held down on this button
     bool m_gesenkt = false;
     bool m_nurBild;
     bool m_verschoben = false;

@@ -31,6 +31,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLocale>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -152,6 +153,22 @@ THauptbildschirm::THauptbildschirm(QWidget* parent) : QWidget(parent) {
         connect(p.b, &BildSchalter::mausRunter, this, p.runter);
         // Queued, so that a modal dialog opened by the action does not run inside the mouse event.
         connect(p.b, &BildSchalter::mausHoch, this, p.hoch, Qt::QueuedConnection);
+    }
+
+    // The flags answer their initials as well (D, E, F), once they are offered.
+    const struct {
+        Qt::Key taste;
+        BildSchalter* flagge;
+    } kuerzel[] = {{Qt::Key_D, m_panelDeutsch}, {Qt::Key_E, m_panelEnglisch}, {Qt::Key_F, m_panelFranzoesisch}};
+    for (const auto& k : kuerzel) {
+        auto* s = new QShortcut(QKeySequence(k.taste), this);
+        BildSchalter* f = k.flagge;
+        connect(s, &QShortcut::activated, f, [f] {
+            if (f->isVisible()) {
+                f->setFocus(Qt::ShortcutFocusReason);
+                Q_EMIT f->geklickt();
+            }
+        });
     }
 
     m_schriften = [] { return QFontDatabase::families(); };

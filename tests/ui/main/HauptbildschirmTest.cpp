@@ -394,6 +394,62 @@ private Q_SLOTS:
         QVERIFY(!l.h().isVisible());
     }
 
+    // Without a mouse: the flags by their initials, the picture buttons by Tab and the arrows,
+    // pressed with Space (down, then up) or Enter.
+    void tastatur() {
+        Lauf l(true, false);
+        l.h().show();
+        QVERIFY(QTest::qWaitForWindowActive(&l.h()));
+        QTest::keyClick(l.h().windowHandle(), Qt::Key_E);
+        QCOMPARE(G().Sprache, 'E');
+        QVERIFY(l.knopf(u"PanelEnglisch"_s)->gesenkt());
+        QTest::keyClick(l.h().windowHandle(), Qt::Key_F);
+        QCOMPARE(G().Sprache, 'F');
+
+        BildSchalter* verein = l.knopf(u"PanelVerein"_s);
+        verein->setFocus(Qt::TabFocusReason);
+        QVERIFY(verein->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), l.knopf(u"PanelMeldungen"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), l.knopf(u"PanelStaffel"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), verein);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); // the flag beside it
+        QCOMPARE(QApplication::focusWidget(), l.knopf(u"PanelDeutsch"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(G().Sprache, 'D');
+
+        // Space: down on the press, the About box on the release.
+        BildSchalter* info = l.knopf(u"PanelInfo"_s);
+        info->setFocus(Qt::TabFocusReason);
+        QDialog* about = l.p->AboutBoxTrans;
+        QDialog* gesehen = nullptr;
+        beimNaechstenDialog([&gesehen](QDialog* d) {
+            gesehen = d;
+            d->accept();
+        });
+        QTest::keyPress(info, Qt::Key_Space);
+        QVERIFY(info->gesenkt());
+        QCOMPARE(g_gezeigt, 0);
+        QTest::keyRelease(info, Qt::Key_Space);
+        QTRY_COMPARE(g_gezeigt, 1);
+        QCOMPARE(gesehen, about);
+        QVERIFY(!info->gesenkt());
+
+        // Enter on the club button opens the club dialog.
+        QDialog* vereinDialog = l.p->meldenderVerein;
+        beimNaechstenDialog([&gesehen](QDialog* d) {
+            gesehen = d;
+            d->reject();
+        });
+        verein->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(verein, Qt::Key_Return);
+        QTRY_COMPARE(g_gezeigt, 2);
+        QCOMPARE(gesehen, vereinDialog);
+    }
+
     // The entry-file button opens the transfer dialog when the build has it.
     void meldedateiKnopf() {
         Lauf l(true, false, {u"EMeldung.Dat"_s, u"SMeldung.Dat"_s, u"Kari.Dat"_s, u"Bemerk.Dat"_s});
