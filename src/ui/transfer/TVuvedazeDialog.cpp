@@ -124,6 +124,7 @@ TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(Q
     m_memoBemerkungen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memoBemerkungen->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_memoBemerkungen->setFont(arial(8, false));
+    m_memoBemerkungen->setTabChangesFocus(true); // Tab goes on to the declarations
     connect(m_memoBemerkungen, &QPlainTextEdit::textChanged, this, &TVuvedazeDialog::MemoBemerkungenChange);
 
     const int y[5] = {82, 98, 116, 144, 172};
@@ -139,6 +140,9 @@ TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(Q
         m_check[i]->setObjectName(QStringLiteral("CheckVersicherung%1").arg(i + 1));
         m_check[i]->setGeometry(8, y[i + 2], 18, 18);
         m_versicherung[i + 2]->setBuddy(m_check[i]);
+        // A click on the declaration's text ticks it, as on its box.
+        m_versicherung[i + 2]->installEventFilter(this);
+        m_versicherung[i + 2]->setCursor(Qt::PointingHandCursor);
         connect(m_check[i], &QCheckBox::clicked, this, &TVuvedazeDialog::CheckVersicherung1Click);
     }
 
@@ -203,6 +207,11 @@ void TVuvedazeDialog::SetzeSprache() {
 
 void TVuvedazeDialog::Scalieren() {
     skaliereFormular(this);
+    // The style draws the boxes' indicators at one size; they grow with the form here.
+    for (QCheckBox* c : m_check) {
+        const int seite = std::max(13, std::min(c->width(), c->height()) - 4);
+        c->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(seite));
+    }
     // The summary memo draws in its document's font, which does not follow the form by itself.
     m_memoAngaben->setFont(font());
 }
@@ -325,6 +334,15 @@ void TVuvedazeDialog::ZeigeDrucker() {
 }
 
 bool TVuvedazeDialog::eventFilter(QObject* o, QEvent* e) {
+    for (int i = 0; i < 3; ++i)
+        if (o == m_versicherung[i + 2] && e->type() == QEvent::MouseButtonRelease && m_check[i]->isEnabled()) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton && m_versicherung[i + 2]->rect().contains(m->position().toPoint())) {
+                m_check[i]->setFocus(Qt::MouseFocusReason);
+                m_check[i]->click();
+                return true;
+            }
+        }
     if ((o == m_schalterSetup || o == m_imageSetup) && isEnabled()) {
         if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             m_schalterSetup->setFrameShadow(QFrame::Sunken);

@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -78,6 +80,52 @@ private Q_SLOTS:
         d.hide();
         d.show();
         QVERIFY(!check(d, 1)->isChecked() && !ok(d)->isEnabled());
+    }
+
+    // Without a mouse: Tab leaves the remarks and reaches every declaration box; with one, a
+    // click on a declaration's text ticks it; at twice the size the boxes are twice as large.
+    void declarationsByKeyboardAndByTheirText_data() {
+        QTest::addColumn<int>("zaehler");
+        QTest::newRow("640x480") << 640;
+        QTest::newRow("1280x1024") << 1280;
+    }
+    void declarationsByKeyboardAndByTheirText() {
+        QFETCH(int, zaehler);
+        G().ScalierZaehler = zaehler;
+        G().ScalierNenner = 640;
+        TVuvedazeDialog d;
+        d.Scalieren();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto* memo = d.findChild<QPlainTextEdit*>(QStringLiteral("MemoBemerkungen"));
+        memo->setFocus(Qt::TabFocusReason);
+        const QString vorher = memo->toPlainText();
+        QList<QWidget*> erreicht;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            erreicht << QApplication::focusWidget();
+        }
+        QCOMPARE(memo->toPlainText(), vorher); // no tab character typed into the remarks
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY2(erreicht.contains(check(d, i)), qPrintable(QString::number(i)));
+        check(d, 2)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(check(d, 2), Qt::Key_Space);
+        QVERIFY(check(d, 2)->isChecked());
+
+        QTest::mouseClick(versicherung(d, 3), Qt::LeftButton, {}, QPoint(40, 5));
+        QVERIFY(check(d, 1)->isChecked());
+        QVERIFY(!versicherung(d, 3)->blinkt());
+        QTest::mouseClick(versicherung(d, 5), Qt::LeftButton, {}, QPoint(40, 5));
+        QVERIFY(check(d, 3)->isChecked());
+        QVERIFY(ok(d)->isEnabled());
+        QTest::mouseClick(versicherung(d, 5), Qt::LeftButton, {}, QPoint(40, 5));
+        QVERIFY(!check(d, 3)->isChecked());
+
+        QStyleOptionButton opt;
+        opt.initFrom(check(d, 1));
+        const QRect anzeige = check(d, 1)->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, check(d, 1));
+        QVERIFY2(anzeige.width() >= 14 * zaehler / 640, qPrintable(QString::number(anzeige.width())));
+        G().ScalierZaehler = G().ScalierNenner = 0;
     }
 
     void failedOpeningKeepsOkDisabled() {
