@@ -96,11 +96,10 @@ QString StandStart::zeit() const { return hundertstel >= 0 ? ZeitText(hundertste
 
 QString ZeitText(qint64 h) {
     const qint64 stunden = h / 360000;
-    const QString rest = QStringLiteral("%1,%2")
-                             .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
-                             .arg(h % 100, 2, 10, QLatin1Char('0'));
+    const auto zwei = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    const QString rest = QStringLiteral("%1,%2").arg(zwei(h / 100 % 60), zwei(h % 100));
     if (stunden > 0)
-        return QStringLiteral("%1:%2:").arg(stunden).arg(h / 6000 % 60, 2, 10, QLatin1Char('0')) + rest;
+        return QStringLiteral("%1:%2:").arg(QString::number(stunden), zwei(h / 6000 % 60)) + rest;
     return QStringLiteral("%1:").arg(h / 6000) + rest;
 }
 

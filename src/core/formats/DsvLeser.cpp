@@ -14,9 +14,7 @@ namespace {
 [[noreturn]] void kaputt(const QString& datei, int zeile, const QString& was) {
     throw IoFehler(tr3("Datei \"%1\", Zeile %2: %3", "File \"%1\", line %2: %3", "Fichier \"%1\", ligne %2 : %3",
                        "File \"%1\", line %2: %3")
-                       .arg(QDir::toNativeSeparators(datei))
-                       .arg(zeile)
-                       .arg(was));
+                       .arg(QDir::toNativeSeparators(datei), QString::number(zeile), was));
 }
 
 // Fields of each element of the Vereinsmeldeliste, by format version.
@@ -54,7 +52,7 @@ public:
             fehler(i, tr3("\"%1\" ist keine Zahl.", "\"%1\" is no number.", "\"%1\" n'est pas un nombre.").arg(t));
         const qint64 n = t.toLongLong();
         if (max >= 0 && n > max)
-            fehler(i, tr3("%1 liegt über %2.", "%1 is above %2.", "%1 dépasse %2.").arg(n).arg(max));
+            fehler(i, tr3("%1 liegt über %2.", "%1 is above %2.", "%1 dépasse %2.").arg(QString::number(n), QString::number(max)));
         return n;
     }
     QString wert(int i, const QStringList& erlaubt, bool pflicht = true) const {
@@ -98,7 +96,7 @@ public:
     }
     [[noreturn]] void fehler(int i, const QString& was) const {
         kaputt(m_datei, m_e.zeile,
-               tr3("%1, Feld %2: %3", "%1, field %2: %3", "%1, champ %2 : %3").arg(m_e.name).arg(i + 1).arg(was));
+               tr3("%1, Feld %2: %3", "%1, field %2: %3", "%1, champ %2 : %3").arg(m_e.name, QString::number(i + 1), was));
     }
 
 private:

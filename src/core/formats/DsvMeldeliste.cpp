@@ -57,11 +57,8 @@ QString stamm(const Exportmodell& m) {
 QString DsvZeit(qint64 h) {
     if (h < 0)
         h = 0;
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(h / 360000, 2, 10, QLatin1Char('0'))
-        .arg(h / 6000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h % 100, 2, 10, QLatin1Char('0'));
+    const auto zwei = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    return QStringLiteral("%1:%2:%3,%4").arg(zwei(h / 360000), zwei(h / 6000 % 60), zwei(h / 100 % 60), zwei(h % 100));
 }
 
 QString DsvDateiname(const Exportmodell& m, int version) { return stamm(m) + QStringLiteral(".DSV") + zahl(version); }

@@ -83,13 +83,10 @@ public:
         if (satz >= 0 && !feld.isEmpty())
             ort = tr3("Datei \"%1\", Satz %2, Feld %3", "File \"%1\", record %2, field %3",
                       "Fichier \"%1\", enregistrement %2, champ %3")
-                      .arg(native(datei))
-                      .arg(satz)
-                      .arg(feld);
+                      .arg(native(datei), QString::number(satz), feld);
         else if (satz >= 0)
             ort = tr3("Datei \"%1\", Satz %2", "File \"%1\", record %2", "Fichier \"%1\", enregistrement %2")
-                      .arg(native(datei))
-                      .arg(satz);
+                      .arg(native(datei), QString::number(satz));
         else if (!feld.isEmpty())
             ort = tr3("Datei \"%1\", Feld %2", "File \"%1\", field %2", "Fichier \"%1\", champ %2")
                       .arg(native(datei), feld);
@@ -810,7 +807,7 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
         felder.geschlecht = gs == 'M' ? 0 : gs == 'W' ? 1 : gs == 'X' ? 2 : -1;
         felder.altersklasse = e.Altersklasse();
         st.starts = starts(e, r, staffelPfad, felder,
-                           tr3("Staffel %1 (%2)", "relay team %1 (%2)", "relais %1 (%2)").arg(st.nummer).arg(st.klasse));
+                           tr3("Staffel %1 (%2)", "relay team %1 (%2)", "relais %1 (%2)").arg(QString::number(st.nummer), st.klasse));
         m.staffeln << st;
     }
 

@@ -207,9 +207,7 @@ private:
     [[noreturn]] void fehler(const QString& was) {
         throw IoFehler(tr3("Datei \"%1\", Zeile %2: %3", "File \"%1\", line %2: %3", "Fichier \"%1\", ligne %2 : %3",
                            "File \"%1\", line %2: %3")
-                           .arg(QDir::toNativeSeparators(m_datei))
-                           .arg(m_x.lineNumber())
-                           .arg(was));
+                           .arg(QDir::toNativeSeparators(m_datei), QString::number(m_x.lineNumber()), was));
     }
     [[noreturn]] void fehlerAttr(const char* name, const QString& wert) {
         fehler(tr3("%1, Attribut %2: \"%3\" ist nicht gültig.", "%1, attribute %2: \"%3\" is not valid.",

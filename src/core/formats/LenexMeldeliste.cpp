@@ -75,11 +75,8 @@ void entries(QXmlStreamWriter& x, const Exportmodell& m, const QList<ExStart>& s
 QString LenexZeit(qint64 h) {
     if (h <= 0)
         return QStringLiteral("NT");
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(h / 360000, 2, 10, QLatin1Char('0'))
-        .arg(h / 6000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h % 100, 2, 10, QLatin1Char('0'));
+    const auto zwei = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    return QStringLiteral("%1:%2:%3.%4").arg(zwei(h / 360000), zwei(h / 6000 % 60), zwei(h / 100 % 60), zwei(h % 100));
 }
 
 QString LenexBahn(const QString& b) {

@@ -300,8 +300,7 @@ void TVuvedazeDialog::MemoBemerkungenChange() {
                             tr3("Nicht übernommen: die Bemerkungen fassen höchstens %1 Zeilen zu je %2 Zeichen.",
                                 "Not taken: the comments hold at most %1 lines of %2 characters.",
                                 "Non repris : les remarques contiennent au plus %1 lignes de %2 caractères.")
-                                .arg(BemerkungenZeilen)
-                                .arg(BemerkungenBreite));
+                                .arg(QString::number(BemerkungenZeilen), QString::number(BemerkungenBreite)));
         return;
     }
     if (e.text != alt) {
