@@ -11,6 +11,8 @@ const BefehlEintrag kBefehle[] = {
     {"show", "show DIR [--json]", befehlShow},
     {"send", "send DIR [--archive FILE] [--host H] [--port P] [--security starttls|smtps|none] [--user U]", befehlSend},
     {"transfer", "transfer DIR --language D|E|F --declare", befehlTransfer},
+    {"changes", "changes DIR [--language D|E|F]", befehlChanges},
+    {"log", "log DIR", befehlLog},
 };
 
 void usage(QTextStream& s) {

@@ -24,6 +24,8 @@ int befehlCompetition(const QStringList& args, Ausgabe& io);
 int befehlShow(const QStringList& args, Ausgabe& io);
 int befehlSend(const QStringList& args, Ausgabe& io);
 int befehlTransfer(const QStringList& args, Ausgabe& io);
+int befehlChanges(const QStringList& args, Ausgabe& io);
+int befehlLog(const QStringList& args, Ausgabe& io);
 
 // Runs one command line (without the program name).
 int run(const QStringList& args, Ausgabe& io);
