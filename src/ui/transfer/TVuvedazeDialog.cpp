@@ -1,4 +1,5 @@
 #include "ui/transfer/TVuvedazeDialog.h"
+#include "ui/transfer/Aenderungsanzeige.h"
 #include "core/records/VereinRecord.h"
 #include "core/documents/DruckKopien.h"
 #include "core/main/Global.h"
@@ -149,6 +150,7 @@ TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(Q
     m_gruppeOK = new QGroupBox(QStringLiteral(" Zoriroda "), this);
     m_gruppeOK->setObjectName(QStringLiteral("GruppeOK"));
     m_gruppeOK->setGeometry(8, 352, 497, 46);
+    m_aenderungen = new Aenderungsanzeige(this, 402);
     m_ok = new QPushButton(m_gruppeOK);
     m_ok->setObjectName(QStringLiteral("SchalterOK"));
     m_ok->setGeometry(96, 12, 90, 28);
@@ -251,6 +253,7 @@ void TVuvedazeDialog::FormActivate() {
     // OK runs a transfer only on the remarks, counts and fees of this opening: after a failed
     // activation it stays disabled whatever is ticked, so the dialog can only be cancelled.
     m_bereit = ok;
+    m_aenderungen->aktualisiere(513, 402);
     for (QCheckBox* c3 : m_check)
         c3->setChecked(false);
     CheckVersicherung1Click();

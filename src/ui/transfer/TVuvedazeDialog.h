@@ -17,6 +17,7 @@ class QSpinBox;
 
 namespace zr {
 
+class Aenderungsanzeige;
 class BlinkLabel;
 class TVersandadresse;
 class Zeichengeraet;
@@ -76,6 +77,7 @@ private:
     QPushButton* m_ok;
     QPushButton* m_abbruch;
     QPushButton* m_hilfe;
+    Aenderungsanzeige* m_aenderungen; // since the last submission, below the buttons
 
     QPrinter m_drucker;
     bool m_keinDrucker = false;
