@@ -33,6 +33,8 @@ void DruckerGeraet::schliesseAuftrag(bool abgebrochen) {
         return;
     }
     ++m_auftraege;
+    if (m_drucker.outputFormat() == QPrinter::PdfFormat && !m_drucker.outputFileName().isEmpty())
+        m_pdfDateien << m_drucker.outputFileName();
 }
 
 bool DruckerGeraet::brichGeraetAb() { return m_drucker.abort(); }

@@ -3,6 +3,7 @@
 #include "ui/documents/PainterGeraet.h"
 
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 
@@ -17,6 +18,8 @@ public:
 
     void verarbeiteNachrichten() override;
     int auftraege() const { return m_auftraege; }
+    // The PDF files the finished jobs were written to, in order.
+    const QStringList& pdfDateien() const { return m_pdfDateien; }
 
 protected:
     QPagedPaintDevice* oeffneAuftrag(const QString& titel, QString& fehler) override;
@@ -27,6 +30,7 @@ private:
     QPrinter& m_drucker;
     QString m_muster;
     int m_auftraege = 0;
+    QStringList m_pdfDateien;
 };
 
 } // namespace zr

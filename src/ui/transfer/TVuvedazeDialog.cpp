@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -36,6 +37,7 @@
 #include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextOption>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -320,9 +322,12 @@ void TVuvedazeDialog::MemoBemerkungenChange() {
 
 void TVuvedazeDialog::ZeigeDrucker() {
     if (m_drucker.outputFormat() == QPrinter::PdfFormat) {
-        const QString ziel = m_drucker.outputFileName().isEmpty()
-                                 ? QDir::toNativeSeparators(verbinde(G().Programmverzeichnis, QStringLiteral("Ausdruck-NN.pdf")))
-                                 : QDir::toNativeSeparators(m_drucker.outputFileName());
+        // The names the jobs will get: one file a job, numbered.
+        const QFileInfo gewaehlt(m_drucker.outputFileName());
+        const QString ziel = QDir::toNativeSeparators(
+            m_drucker.outputFileName().isEmpty()
+                ? verbinde(G().Programmverzeichnis, QStringLiteral("Ausdruck-NN.pdf"))
+                : gewaehlt.path() + QLatin1Char('/') + gewaehlt.completeBaseName() + QStringLiteral("-NN.pdf"));
         m_druckername->setText((m_keinDrucker ? tr3("kein Drucker - PDF-Datei:\n", "no printer - PDF file:\n",
                                                     "pas d'imprimante - fichier PDF :\n", "no printer - PDF file:\n")
                                               : tr3("PDF-Datei:\n", "PDF file:\n", "fichier PDF :\n", "PDF file:\n")) +
@@ -361,7 +366,40 @@ bool TVuvedazeDialog::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
+void TVuvedazeDialog::zeigePdfDateien() {
+    if (m_pdfDateien.isEmpty())
+        return;
+    const QFileInfo erste(m_pdfDateien.first());
+    const QString namen = m_pdfDateien.size() == 1
+                              ? erste.fileName()
+                              : erste.fileName() + QStringLiteral(" \u2026 ") + QFileInfo(m_pdfDateien.last()).fileName();
+    const QString ordner = QDir::toNativeSeparators(erste.absolutePath());
+    const QString frage = tr3("Die Ausdrucke sind als PDF-Dateien gespeichert:\n%1\nin %2\n\n"
+                              "Jetzt mit dem Anzeigeprogramm öffnen ?",
+                              "The printouts were saved as PDF files:\n%1\nin %2\n\nOpen them in the viewer now ?",
+                              "Les impressions sont enregistrées en fichiers PDF :\n%1\ndans %2\n\n"
+                              "Les ouvrir maintenant ?")
+                              .arg(namen, ordner);
+    if (ZeigeHinweis(frage, 2, 1, KnopfYes, KnopfNo, 0, 'C') != ErgebnisYes)
+        return;
+    for (const QString& f : std::as_const(m_pdfDateien)) {
+        const QUrl url = QUrl::fromLocalFile(f);
+        if (!(m_anzeiger ? m_anzeiger(url) : QDesktopServices::openUrl(url))) {
+            ZeigeHinweis(tr3("Die Datei \"%1\" konnte nicht geöffnet werden.", "The file \"%1\" could not be opened.",
+                             "Le fichier \"%1\" n'a pas pu être ouvert.")
+                             .arg(QDir::toNativeSeparators(f)),
+                         1, 1, KnopfOK, 0, 0, 'W');
+            return;
+        }
+    }
+}
+
 void TVuvedazeDialog::SchalterSetupClick() {
+    // Without a printer the dialog proposes the PDF files where the program writes them, not
+    // the home directory.
+    if (m_drucker.outputFormat() == QPrinter::PdfFormat && m_drucker.outputFileName().isEmpty() &&
+        !G().Programmverzeichnis.isEmpty())
+        m_drucker.setOutputFileName(verbinde(G().Programmverzeichnis, QStringLiteral("Ausdruck.pdf")));
     if (m_druckerdialog) {
         m_druckerdialog(m_drucker);
     } else {
@@ -386,7 +424,12 @@ void TVuvedazeDialog::druckeKopien() {
                                     : QFileInfo(ziel).path() + QLatin1Char('/') + QFileInfo(ziel).completeBaseName() +
                                           QStringLiteral("-%1.pdf");
         }
-        geraet = std::make_unique<DruckerGeraet>(m_drucker, muster);
+        auto drucker = std::make_unique<DruckerGeraet>(m_drucker, muster);
+        DruckerGeraet* d = drucker.get();
+        geraet = std::move(drucker);
+        DruckeKopien(*geraet, m_lauf);
+        m_pdfDateien = d->pdfDateien();
+        return;
     }
     DruckeKopien(*geraet, m_lauf);
 }
@@ -403,6 +446,7 @@ void TVuvedazeDialog::SchalterOKClick() {
     QDir::setCurrent(G().Programmverzeichnis);
 
     QStringList hinweise;
+    m_pdfDateien.clear();
     bool ok = mitFehlermeldung([&] {
         const TransferErgebnis erg = FuehreTransferDurch(m_lauf, {}, [this] { druckeKopien(); });
         m_archiv = erg.archiv;
@@ -410,6 +454,8 @@ void TVuvedazeDialog::SchalterOKClick() {
     });
     if (ok && !hinweise.isEmpty())
         ZeigeHinweis(hinweise.join(QLatin1Char('\n')), 1, 1, KnopfOK, 0, 0, 'I');
+    if (ok)
+        zeigePdfDateien();
     if (ok && m_versand) {
         ok = mitFehlermeldung([this] {
             Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);

@@ -14,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QUrl;
 
 namespace zr {
 
@@ -49,6 +50,12 @@ public:
     using Druckerdialog = std::function<void(QPrinter&)>;
     void setzeDruckerdialog(Druckerdialog f) { m_druckerdialog = std::move(f); }
 
+    // What opens a finished PDF printout (the desktop's viewer); replaceable for tests.
+    using Anzeiger = std::function<bool(const QUrl&)>;
+    void setzeAnzeiger(Anzeiger f) { m_anzeiger = std::move(f); }
+    // The PDF files the last transfer printed to (none on a real printer).
+    const QStringList& pdfDateien() const { return m_pdfDateien; }
+
     const TLaufDaten& lauf() const { return m_lauf; }
     QString letztesArchiv() const { return m_archiv; }
     bool keinDrucker() const { return m_keinDrucker; }
@@ -59,6 +66,8 @@ protected:
 
 private:
     void druckeKopien();
+    // Says where the PDF printouts went and offers to open them.
+    void zeigePdfDateien();
 
     QGroupBox* m_gruppeAngaben;
     QPlainTextEdit* m_memoAngaben;
@@ -86,6 +95,8 @@ private:
     TVersandadresse* m_versand = nullptr;
     Geraetefabrik m_fabrik;
     Druckerdialog m_druckerdialog;
+    Anzeiger m_anzeiger;
+    QStringList m_pdfDateien;
     bool m_aendert = false;
     QString m_bemerkungen; // the remarks as last accepted
     bool m_bereit = false; // the last activation read everything it needs

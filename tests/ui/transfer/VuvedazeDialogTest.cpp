@@ -21,7 +21,9 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextCursor>
+#include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
 
 using namespace zr;
 
@@ -316,6 +318,12 @@ private Q_SLOTS:
         QTest::mouseRelease(bild, Qt::LeftButton);
         QCOMPARE(bild->pos(), vorher);
         QCOMPARE(geoeffnet, 1);
+        // Printing to PDF, the dialog proposes the program's folder, not the home directory.
+        if (d.drucker().outputFormat() == QPrinter::PdfFormat) {
+            QCOMPARE(QFileInfo(d.drucker().outputFileName()).absolutePath(), QFileInfo(dir->path()).absoluteFilePath());
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Druckername"))->toolTip(),
+                     QDir::toNativeSeparators(dir->path() + QStringLiteral("/Ausdruck-NN.pdf")));
+        }
         QCOMPARE(kopien->value(), 1);
         QVERIFY(!d.findChild<QLabel*>(QStringLiteral("Druckername"))->text().isEmpty());
     }
@@ -325,6 +333,16 @@ private Q_SLOTS:
         TVersandadresse mail;
         TVuvedazeDialog d;
         d.setzeVersanddialog(&mail);
+        // The question where the printouts went is answered yes: they open in the viewer.
+        setzeHinweisHandler([this](const QString& t, quint8, quint8, quint8, quint8, quint8, char) {
+            gezeigt << t;
+            return int(ErgebnisYes);
+        });
+        QList<QUrl> geoeffnet;
+        d.setzeAnzeiger([&geoeffnet](const QUrl& u) {
+            geoeffnet << u;
+            return true;
+        });
         d.drucker().setOutputFormat(QPrinter::PdfFormat);
         d.drucker().setOutputFileName(dir->path() + QStringLiteral("/druck/Ausdruck.pdf"));
         QDir(dir->path()).mkdir(QStringLiteral("druck"));
@@ -352,7 +370,13 @@ private Q_SLOTS:
         QTest::mouseClick(ok(d), Qt::LeftButton);
         t.stop();
 
-        QVERIFY2(gezeigt.isEmpty(), qPrintable(gezeigt.join(QStringLiteral(" | "))));
+        QCOMPARE(gezeigt, QStringList{QString::fromUtf8("Die Ausdrucke sind als PDF-Dateien gespeichert:\n"
+                                                        "Ausdruck-01.pdf … Ausdruck-04.pdf\nin ") +
+                                      QDir::toNativeSeparators(dir->path() + QStringLiteral("/druck")) +
+                                      QString::fromUtf8("\n\nJetzt mit dem Anzeigeprogramm öffnen ?")});
+        QCOMPARE(geoeffnet.size(), 4);
+        QCOMPARE(geoeffnet.first(), QUrl::fromLocalFile(dir->path() + QStringLiteral("/druck/Ausdruck-01.pdf")));
+        QCOMPARE(d.pdfDateien().size(), 4);
         QVERIFY(mailGezeigt);
         QVERIFY(dialogGesperrt);
         QVERIFY(warWarten);
