@@ -155,7 +155,8 @@ void Versand::vermerke(const QList<QByteArray>& an, const QString& archiv) {
     // The mails are out; a record that cannot be kept is said, but sending stays a success.
     const QString fehler = VermerkeVersand(m_mailerLog, archiv, empfaenger, antworten);
     if (!fehler.isEmpty()) {
-        m_log.SchreibeStatusZeile("Submission log not written:");
+        m_log.SchreibeStatusZeile(statusText("Einreichungsprotokoll nicht geschrieben:", "Submission log not written:",
+                                             "Journal des envois non écrit :"));
         m_log.SchreibeStatusZeile(nachCp1252(fehler));
     }
 }
