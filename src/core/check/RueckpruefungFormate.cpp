@@ -1,0 +1,169 @@
+#include "core/check/RueckpruefungFormate.h"
+#include "core/check/Meldestand.h"
+#include "core/check/Rueckpruefung.h"
+#include "core/formats/Meldeliste.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/main/RecordFile.h"
+#include "core/main/Texte.h"
+#include "core/records/KariRecord.h"
+#include "core/records/MeldungRecords.h"
+
+#include <algorithm>
+
+namespace zr {
+namespace {
+
+// Lenex keeps an official as last and first name: the words count, not their order.
+QString kariName(const QString& name, const QString& gruppe, bool lenex) {
+    QString n = name;
+    if (lenex) {
+        QStringList w = QString(name).replace(QLatin1Char(','), QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        std::sort(w.begin(), w.end());
+        n = w.join(QLatin1Char(' '));
+    }
+    return gruppe.isEmpty() ? n : n + QStringLiteral(" (") + gruppe + QLatin1Char(')');
+}
+
+void teile(const QString& name, StandSchwimmer& s) {
+    const qsizetype k = name.indexOf(QStringLiteral(", "));
+    s.familienname = k < 0 ? name : name.left(k);
+    s.vorname = k < 0 ? QString() : name.mid(k + 2);
+}
+
+QList<int> sortiert(QList<int> l) {
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+Meldestand ausModell(const Exportmodell& m, bool lenex) {
+    Meldestand s;
+    s.verein = m.verein.name;
+    s.vereinId = lenex ? m.verein.code : QString::number(m.verein.kennzahl);
+    for (const ExKampfrichter& k : m.kampfrichter)
+        s.kampfrichter << StandKampfrichter{kariName(k.name, k.gruppe, lenex), 0,
+                                            lenex ? QList<int>() : sortiert(k.abschnitte)};
+    for (const ExPerson& p : m.personen) {
+        StandSchwimmer w;
+        teile(p.dsvName(), w);
+        // Lenex carries the DSV-ID only for a German club.
+        w.pass = QString::number(lenex && !m.verein.deutsch ? 0 : p.dsvId);
+        w.geschlecht = QString(p.geschlecht);
+        w.jahrgang = QString::number(p.jahrgang);
+        for (const ExStart& st : p.starts)
+            w.starts << StandStart{QString::number(st.wkNr), st.zeit, {}};
+        s.schwimmer << w;
+    }
+    for (const ExStaffel& t : m.staffeln) {
+        StandStaffel w{QString::number(t.nummer), t.klasse, lenex ? QString(t.geschlecht) : QString(), {}};
+        for (const ExStart& st : t.starts)
+            w.starts << StandStart{QString::number(st.wkNr), st.zeit, {}};
+        s.staffeln << w;
+    }
+    return s;
+}
+
+Meldestand ausDatei(const GeleseneMeldeliste& g, bool lenex) {
+    Meldestand s;
+    s.verein = g.verein.name;
+    s.vereinId = g.verein.kennzahl;
+    for (const GelesenerKampfrichter& k : g.kampfrichter)
+        s.kampfrichter << StandKampfrichter{kariName(k.name, k.gruppe, lenex), 0, sortiert(k.abschnitte)};
+    for (const GelesenePerson& p : g.personen) {
+        StandSchwimmer w;
+        teile(p.name, w);
+        w.pass = QString::number(p.dsvId);
+        w.geschlecht = QString(p.geschlecht);
+        w.jahrgang = QString::number(p.jahrgang);
+        for (const GelesenerStart& st : p.starts)
+            w.starts << StandStart{QString::number(st.wkNr), st.zeit, {}};
+        s.schwimmer << w;
+    }
+    for (const GeleseneStaffel& t : g.staffeln) {
+        StandStaffel w{QString::number(t.nummer), t.name, lenex ? QString(t.geschlecht) : QString(), {}};
+        for (const GelesenerStart& st : t.starts)
+            w.starts << StandStart{QString::number(st.wkNr), st.zeit, {}};
+        s.staffeln << w;
+    }
+    return s;
+}
+
+// The model's starts of one record against the record's slots.
+template <class R>
+void vergleicheStarts(const R& satz, const QList<ExStart>& starts, bool mitStunden, const QString& wer,
+                      QStringList& aus) {
+    bool benutzt[AnzahlMeldungen] = {};
+    for (const ExStart& s : starts) {
+        bool gefunden = false;
+        for (int i = 0; i < AnzahlMeldungen && !gefunden; ++i) {
+            if (benutzt[i] || satz.WkIndex(i) != s.wkIndex)
+                continue;
+            const qint64 h = HundertstelAusSpeicherform(satz.Meldezeit(i), mitStunden);
+            if (std::max<qint64>(h, 0) == s.zeit)
+                gefunden = benutzt[i] = true;
+        }
+        if (!gefunden)
+            aus << tr3("%1: der Start in Wettkampf %2 (%3) steht nicht so in den Meldungen",
+                       "%1: the start in event %2 (%3) is not so in the records",
+                       "%1 : le départ dans l'épreuve %2 (%3) n'est pas ainsi dans les données")
+                       .arg(wer, QString::number(s.wkNr), ZeitText(s.zeit));
+    }
+}
+
+} // namespace
+
+QStringList VergleicheModellMitDaten(const Exportmodell& m) {
+    Global& g = G();
+    QStringList aus;
+    bool mitStunden;
+    {
+        Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
+        mitStunden = f->readAt<TVeranstaltungRecord>(0).ZeitenMitStunden();
+    }
+    {
+        Geoeffnet f(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
+        for (const ExPerson& p : m.personen)
+            vergleicheStarts(f->readAt<TEinzelmeldungRecord>(p.satz), p.starts, mitStunden,
+                             tr3("Schwimmer %1", "Swimmer %1", "Nageur %1").arg(p.dsvName()), aus);
+    }
+    {
+        Geoeffnet f(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
+        for (const ExStaffel& t : m.staffeln)
+            vergleicheStarts(f->readAt<TStaffelmeldungRecord>(t.satz), t.starts, mitStunden,
+                             tr3("Staffel %1 \"%2\"", "Relay team %1 \"%2\"", "Relais %1 \"%2\"")
+                                 .arg(QString::number(t.nummer), t.klasse),
+                             aus);
+    }
+    {
+        Geoeffnet f(g.KariDatei, TKampfrichterRecord::Groesse);
+        for (const ExKampfrichter& k : m.kampfrichter) {
+            const TKampfrichterRecord r = f->readAt<TKampfrichterRecord>(k.satz);
+            QList<int> erfasst;
+            for (int a = 1; a <= 255; ++a)
+                if (r.Einsatz(a))
+                    erfasst << a;
+            if (sortiert(k.abschnitte) != erfasst)
+                aus << tr3("Kampfrichter \"%1\": die Abschnitte stimmen nicht mit den Meldungen überein",
+                           "Official \"%1\": the sections do not agree with the records",
+                           "Officiel \"%1\" : les réunions ne correspondent pas aux données")
+                           .arg(k.name);
+        }
+    }
+    return aus;
+}
+
+void PruefeMeldeliste(const QString& pfad, const Exportmodell& m) {
+    GeleseneMeldeliste g;
+    try {
+        g = LeseMeldeliste(pfad);
+    } catch (const IoFehler& e) {
+        throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
+    }
+    const bool lenex = g.format == QLatin1String("LENEX");
+    QStringList u = VergleicheMeldestand(ausModell(m, lenex), ausDatei(g, lenex));
+    u << VergleicheModellMitDaten(m);
+    if (!u.isEmpty())
+        throw IoFehler(RueckpruefungsFehler(pfad, u));
+}
+
+} // namespace zr

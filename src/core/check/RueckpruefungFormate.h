@@ -1,0 +1,20 @@
+// The read-back of the DSV 7/8 and Lenex entries files: read by the formats' own readers and
+// compared with what the writer was given and with the club's records.
+#pragma once
+#include "core/formats/Exportmodell.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zr {
+
+// Reads the file at `pfad` (.DSV7, .DSV8 or .lef) and compares swimmers, starts, entry times,
+// teams, officials and their sections with `m`, and the starts and sections of `m` with the
+// records of EMeldung.Dat, SMeldung.Dat and Kari.Dat they came from. A file the reader refuses
+// or any difference raises IoFehler: a program fault, said as one, naming the file.
+void PruefeMeldeliste(const QString& pfad, const Exportmodell& m);
+
+// What differs between the model and the records it was built from; empty when they agree.
+QStringList VergleicheModellMitDaten(const Exportmodell& m);
+
+} // namespace zr
