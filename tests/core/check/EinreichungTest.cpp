@@ -2,6 +2,7 @@
 #include "Fall.h"
 #include "SmtpServer.h"
 #include "support/TestSupport.h"
+#include "../cli/CliTestSupport.h"
 #include "core/check/Einreichung.h"
 #include "core/check/Rueckpruefung.h"
 #include "core/mail/Versand.h"
@@ -11,6 +12,7 @@
 #include "core/transfer/Transfer.h"
 
 #include <QCryptographicHash>
+#include <QTcpServer>
 #include <QFileInfo>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -224,6 +226,47 @@ TEST_F(NachDemVersand, EinUnschreibbaresProtokollWirdImStatusGesagt) {
     EXPECT_EQ(v.Gesendet, 2);
     EXPECT_EQ(v.Fehleranzahl, 0);
     EXPECT_TRUE(log.zeilen().contains("Submission log not written:")) << log.text().constData();
+}
+
+// The tool's way: transfer, send, then log and changes read what the sending recorded.
+TEST(EinreichungMitDemWerkzeug, SendSchreibtDenEintragDenLogUndChangesLesen) {
+    SmtpServer server(false);
+    auto dir = tempDir(QStringLiteral("small-club"));
+    const auto sende = [&](int port) {
+        qputenv("ZORIRODA_SMTP_PASSWORD", kPass.toUtf8());
+        const Lauf l = test::cli({QStringLiteral("send"), dir->path(), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                  QStringLiteral("--port"), QString::number(port), QStringLiteral("--security"),
+                                  QStringLiteral("none"), QStringLiteral("--user"), kUser});
+        qunsetenv("ZORIRODA_SMTP_PASSWORD");
+        return l;
+    };
+    const Lauf t = test::cli({QStringLiteral("transfer"), dir->path(), QStringLiteral("--language"), QStringLiteral("E"),
+                              QStringLiteral("--declare")});
+    ASSERT_EQ(t.rc, 0) << t.err.toStdString();
+    const QString archiv = t.out.section(QLatin1Char('\n'), 0, 0);
+    const QString log = dir->path() + QStringLiteral("/Einreichungen.log");
+    EXPECT_FALSE(QFileInfo::exists(log));
+
+    const Lauf s = sende(server.port);
+    ASSERT_EQ(s.rc, 0) << s.out.toStdString() << s.err.toStdString();
+    Lauf l = test::cli({QStringLiteral("log"), dir->path()});
+    EXPECT_EQ(l.rc, 0) << l.err.toStdString();
+    EXPECT_TRUE(l.out.contains(QFileInfo(archiv).fileName())) << l.out.toStdString();
+    EXPECT_TRUE(l.out.contains(QStringLiteral("  sha256:     ") +
+                               QString::fromLatin1(QCryptographicHash::hash(readAll(archiv), QCryptographicHash::Sha256).toHex())));
+    EXPECT_TRUE(l.out.contains(QStringLiteral("  answer:     250"))) << l.out.toStdString();
+    const Lauf c = test::cli({QStringLiteral("changes"), dir->path()});
+    EXPECT_TRUE(c.out.startsWith(QStringLiteral("since your submission of "))) << c.out.toStdString();
+    EXPECT_TRUE(c.out.endsWith(QStringLiteral("\nno changes\n"))) << c.out.toStdString();
+
+    // A server that is not there: nothing more is recorded.
+    QTcpServer frei;
+    ASSERT_TRUE(frei.listen(QHostAddress::LocalHost));
+    const int zu = frei.serverPort();
+    frei.close();
+    const QByteArray vorher = readAll(log);
+    EXPECT_NE(sende(zu).rc, 0);
+    EXPECT_EQ(readAll(log), vorher);
 }
 
 } // namespace
