@@ -203,6 +203,7 @@ void PruefeMeldedatei5(const QString& pfad) {
     const Meldestand erfasst = MeldestandAusDateien();
     QByteArray rohId;
     QStringList meldbar;
+    QList<int> abschnitte; // a line each time the section number changes along the table
     {
         Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
         rohId = f->readAt<TVereinRecord>(1).ID();
@@ -217,6 +218,8 @@ void PruefeMeldedatei5(const QString& pfad) {
             f->read(w);
             if (!w.NichtMeldbar())
                 meldbar << ausCp1252(w.WkNr()).trimmed();
+            if (w.Abschnitt() != (abschnitte.isEmpty() ? 0 : abschnitte.last()))
+                abschnitte << w.Abschnitt();
         }
     }
     Meldedatei5 datei;
@@ -231,6 +234,18 @@ void PruefeMeldedatei5(const QString& pfad) {
                       "the WETTKAMPF lines name the events %1 instead of %2",
                       "les lignes WETTKAMPF nomment les épreuves %1 au lieu de %2")
                       .arg(datei.wettkaempfe.join(QStringLiteral(", ")), meldbar.join(QStringLiteral(", "))));
+    if (datei.abschnitte != abschnitte) {
+        const auto liste = [](const QList<int>& l) {
+            QStringList t;
+            for (int a : l)
+                t << QString::number(a);
+            return t.join(QStringLiteral(", "));
+        };
+        u.prepend(tr3("die Zeilen ABSCHNITT nennen die Abschnitte %1 statt %2",
+                      "the ABSCHNITT lines name the sections %1 instead of %2",
+                      "les lignes ABSCHNITT nomment les réunions %1 au lieu de %2")
+                      .arg(liste(datei.abschnitte), liste(abschnitte)));
+    }
     if (!u.isEmpty())
         throw IoFehler(RueckpruefungsFehler(pfad, u));
 }

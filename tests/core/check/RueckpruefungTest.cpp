@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"registration number \"123456\" in the file instead of \"999999\""}},
         Schaden{"ZeileOhneCr", "STMELDUNG: 2; Offen;\r\n", "STMELDUNG: 2; Offen;\n",
                 {"line 33: the line ends with LF without CR"}},
+        Schaden{"AbschnittszeileFehlt", "ABSCHNITT:  2; 02.03.2003; 00:00;\r\n", "",
+                {"the ABSCHNITT lines name the sections 1 instead of 1, 2"}},
         Schaden{"WettkampfzeileFehlt", "WETTKAMPF:    4; 2;    4x50 L X; (* 4x50 m Lagen, mixed *)\r\n", "",
                 {"the WETTKAMPF lines name the events 1, 2, 3 instead of 1, 2, 3, 4"}}),
     [](const auto& i) { return std::string(i.param.name); });
