@@ -24,7 +24,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 BUILD=${ZR_FUZZ_BUILD_DIR:-build-fuzz}
-ALL=(fuzz_datendateien fuzz_bemerkungen fuzz_details fuzz_definition fuzz_meldedatei5)
+ALL=(fuzz_datendateien fuzz_bemerkungen fuzz_details fuzz_definition fuzz_meldedatei5 fuzz_meldeliste)
 TARGETS=("$@"); [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_FUZZ=ON \
   -DZR_BUILD_TESTS=OFF -DZR_BUILD_BENCHMARKS=OFF >/dev/null
@@ -36,11 +36,10 @@ seed() { # seed TARGET NAME SELECTOR FILE  (SELECTOR empty: the file as it is)
   local d="$BUILD/corpus/$1"; mkdir -p "$d"
   { [ -n "$3" ] && printf "\\x$(printf %02x "$3")"; cat "$4"; } > "$d/seed-$2"
 }
+# (The record files of the small club only: a whole transfer of the big one takes a second.)
 i=0
 for f in Veranst.Tit WkTitel.dat MeldGeld.dat m_Verein.dat Kari.Dat EMeldung.Dat SMeldung.Dat Bemerk.Dat; do
-  for club in small-club big-club; do
-    [ -f "tests/data/foreign/$club/$f" ] && seed fuzz_datendateien "$club-$f" "$i" "tests/data/foreign/$club/$f"
-  done
+  seed fuzz_datendateien "small-club-$f" "$i" "tests/data/foreign/small-club/$f"
   i=$((i + 1))
 done
 for club in small-club big-club; do
@@ -51,6 +50,11 @@ for f in tests/data/import/*; do
     *.DSV7|*.DSV8) k=0 ;; *.lef) k=1 ;; *.DSV8z) k=2 ;; *.lxf) k=3 ;; *) continue ;;
   esac
   seed fuzz_definition "$(basename "$f")" "$k" "$f"
+done
+# The entry lists share the definitions' syntax: DSV lines and Lenex XML.
+for f in tests/data/import/*.DSV7 tests/data/import/*.DSV8 tests/data/import/*.lef; do
+  case "$f" in *.lef) k=1 ;; *) k=0 ;; esac
+  seed fuzz_meldeliste "$(basename "$f")" "$k" "$f"
 done
 for f in tests/core/transfer/foreign/*.DSV tests/core/transfer/cases/*/expected.DSV; do
   seed fuzz_meldedatei5 "$(basename "$(dirname "$f")")-$(basename "$f")" "" "$f"
@@ -73,7 +77,8 @@ status=0
 for t in "${TARGETS[@]}"; do
   echo "== $t for ${SECONDS_EACH}s"
   mkdir -p "$BUILD/corpus/$t" "$BUILD/artifacts/$t"
-  if ! "$BUILD/fuzz/$t" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+  extra=(); [ "$t" = fuzz_datendateien ] && extra=(-max_len=16384)
+  if ! "$BUILD/fuzz/$t" "${extra[@]}" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$BUILD/artifacts/$t/" "$BUILD/corpus/$t" 2>"$BUILD/$t.log"; then
     echo "$t found a fault; its input is in $BUILD/artifacts/$t/ (log: $BUILD/$t.log)"
     tail -40 "$BUILD/$t.log"
