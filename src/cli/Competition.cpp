@@ -380,9 +380,8 @@ Beschreibung lese(const QJsonObject& wurzel, Pruefer& p) {
             tage.insert(a, {r.Datum(), pfad});
         else if (it->first != r.Datum())
             p.melde(pfad + QStringLiteral(".Datum"), QStringLiteral("%1, but section %2 is on %3 (%4)")
-                                                         .arg(ausCp1252(r.Datum()))
-                                                         .arg(a)
-                                                         .arg(ausCp1252(it->first), it->second));
+                                                         .arg(ausCp1252(r.Datum()), QString::number(a), ausCp1252(it->first),
+                                                              it->second));
     }
     return b;
 }

@@ -191,10 +191,7 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
         if (e.felder.size() != soll)
             kaputt(datei, e.zeile, tr3("%1 hat %2 Felder, Format %3 verlangt %4.", "%1 has %2 fields, Format %3 wants %4.",
                                        "%1 a %2 champs, le format %3 en demande %4.")
-                                       .arg(e.name)
-                                       .arg(e.felder.size())
-                                       .arg(version)
-                                       .arg(soll));
+                                       .arg(e.name, QString::number(e.felder.size()), QString::number(version), QString::number(soll)));
         ++anzahl[e.name];
         const Pruefer p(datei, e);
         const auto verweis = [&](bool da, int feld, const char* ziel) {
@@ -353,8 +350,7 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
             kaputt(datei, format.zeile, tr3("das Element %1 steht %2-mal in der Datei, verlangt ist einmal.",
                                             "the element %1 occurs %2 times, once is required.",
                                             "l'élément %1 apparaît %2 fois, une fois est exigé.")
-                                            .arg(QLatin1String(einmal))
-                                            .arg(anzahl.value(QLatin1String(einmal))));
+                                            .arg(QLatin1String(einmal), QString::number(anzahl.value(QLatin1String(einmal)))));
     for (const char* mindestens : {"ABSCHNITT", "WETTKAMPF"})
         if (anzahl.value(QLatin1String(mindestens)) < 1)
             kaputt(datei, format.zeile, tr3("die Datei hat kein Element %1.", "the file has no element %1.",

@@ -231,9 +231,8 @@ Veranstaltungsdateien bildeDateien(const Definition& d) {
                 s.verluste << tr3("%1: %2 Altersklassen, nur die ersten 20 werden übernommen (ohne: %3).",
                                   "%1: %2 age classes; only the first 20 are kept (left out: %3).",
                                   "%1 : %2 catégories ; seules les 20 premières sont reprises (omises : %3).")
-                                  .arg(wk)
-                                  .arg(klassen.size())
-                                  .arg(klassen.mid(TWkTitelRecord::AnzahlAltersklassen).join(QStringLiteral(", ")));
+                                  .arg(wk, QString::number(klassen.size()),
+                                       klassen.mid(TWkTitelRecord::AnzahlAltersklassen).join(QStringLiteral(", ")));
                 klassen = klassen.mid(0, TWkTitelRecord::AnzahlAltersklassen);
             }
             QSet<QByteArray> gesehen;

@@ -418,8 +418,7 @@ Definition leseDsvDefinition(const QByteArray& bytes, const QString& datei) {
                 l.fehler(z.nr, tr3("der Wettkampf %1 gehört zum Abschnitt %2, der vorher nicht definiert ist.",
                                    "event %1 belongs to section %2, which is not defined before it.",
                                    "l'épreuve %1 appartient à la section %2, qui n'est pas définie avant elle.")
-                                   .arg(w.nr)
-                                   .arg(w.abschnitt));
+                                   .arg(w.nr, QString::number(w.abschnitt)));
             w.starter = l.zahl(z, 3, "Anzahl Starter", false, 1);
             if (w.starter < 1)
                 w.starter = 1;
