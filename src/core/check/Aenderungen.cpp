@@ -1,5 +1,7 @@
 #include "core/check/Aenderungen.h"
 #include "core/check/Rueckpruefung.h"
+#include "core/check/RueckpruefungFormate.h"
+#include "core/details/Wettkampfdetails.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/RecordFile.h"
@@ -76,6 +78,17 @@ void abgleich(const QList<T>& vorher, const QList<T>& jetzt, Paar paar, Neu neu,
     for (qsizetype i = 0; i < vorher.size(); ++i)
         if (!benutzt[i])
             weg(vorher[i]);
+}
+
+// The format of a snapshot read from a file of the new formats.
+std::optional<Exportformat> formatDerQuelle(const QString& quelle) {
+    if (quelle == QLatin1String("DSV7"))
+        return Exportformat::Dsv7;
+    if (quelle == QLatin1String("DSV8"))
+        return Exportformat::Dsv8;
+    if (quelle == QLatin1String("LENEX"))
+        return Exportformat::Lenex;
+    return std::nullopt;
 }
 
 } // namespace
@@ -170,6 +183,10 @@ std::optional<SeitEinreichung> AenderungenSeitEinreichung() {
             rohId = f->readAt<TVereinRecord>(1).ID();
         }
         jetzt = FuerFormat5(jetzt, rohId);
+    } else if (const std::optional<Exportformat> f = formatDerQuelle(s.letzte.quelle)) {
+        // Today's records in the form that file carried, as its writer would write them now.
+        const Wettkampfdetails details = leseDetails(G().Programmverzeichnis).value_or(Wettkampfdetails());
+        jetzt = MeldestandAusModell(BereiteExportVor(details, {*f}).modell, *f == Exportformat::Lenex);
     } else if (!s.letzte.hinweis.isEmpty()) {
         s.hinweise << tr3("Das damals versandte Archiv enthielt keine lesbare Meldedatei (%1); alles Erfasste gilt "
                           "als neu.",

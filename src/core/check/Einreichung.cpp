@@ -1,5 +1,7 @@
 #include "core/check/Einreichung.h"
 #include "core/check/Meldedatei5Leser.h"
+#include "core/check/RueckpruefungFormate.h"
+#include "core/formats/Meldeliste.h"
 #include "core/main/Fehler.h"
 #include "core/main/Texte.h"
 
@@ -95,46 +97,63 @@ Meldestand MeldestandAusArchiv(const QString& archiv, QString* quelle, QString* 
                        "l'archive n'est pas un fichier zip lisible", "the archive is no readable zip file");
         return {};
     }
-    Meldestand m;
+    // The entry files by preference: format 5 (the one every transfer writes), then 8, 7, Lenex.
+    const QStringList endungen{QStringLiteral(".DSV"), QStringLiteral(".DSV8"), QStringLiteral(".DSV7"),
+                               QStringLiteral(".lef")};
+    int bester = int(endungen.size());
+    zip_int64_t index = -1;
+    zip_stat_t bestSt;
+    zip_stat_init(&bestSt);
     const zip_int64_t n = zip_get_num_entries(za, 0);
-    bool gefunden = false;
-    for (zip_int64_t i = 0; i < n && !gefunden; ++i) {
+    for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
             !(st.valid & ZIP_STAT_SIZE))
             continue;
         const QString name = QString::fromUtf8(st.name);
-        if (!name.endsWith(QLatin1String(".DSV"), Qt::CaseInsensitive))
-            continue;
-        if (st.size > zip_uint64_t(GroessterEintrag)) {
-            *hinweis = tr3("die Meldedatei im Archiv ist zu groß", "the entry file in the archive is too large",
-                           "le fichier des inscriptions de l'archive est trop grand",
-                           "the entry file in the archive is too large");
-            break;
-        }
-        QByteArray inhalt(qsizetype(st.size), '\0');
-        zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
-        const bool gelesen = f && zip_fread(f, inhalt.data(), st.size) == zip_int64_t(st.size);
+        for (int e = 0; e < bester; ++e)
+            if (name.endsWith(endungen.at(e), Qt::CaseInsensitive)) {
+                bester = e;
+                index = i;
+                bestSt = st;
+            }
+    }
+    Meldestand m;
+    if (index < 0) {
+        *hinweis = tr3("das Archiv enthält keine Meldedatei", "the archive holds no entry file",
+                       "l'archive ne contient aucun fichier des inscriptions", "the archive holds no entry file");
+    } else if (bestSt.size > zip_uint64_t(GroessterEintrag)) {
+        *hinweis = tr3("die Meldedatei im Archiv ist zu groß", "the entry file in the archive is too large",
+                       "le fichier des inscriptions de l'archive est trop grand",
+                       "the entry file in the archive is too large");
+    } else {
+        QByteArray inhalt(qsizetype(bestSt.size), '\0');
+        zip_file_t* f = zip_fopen_index(za, zip_uint64_t(index), 0);
+        const bool gelesen = f && zip_fread(f, inhalt.data(), bestSt.size) == zip_int64_t(bestSt.size);
         if (f)
             zip_fclose(f);
+        const QString name = archiv + QLatin1Char('/') + QString::fromUtf8(bestSt.name);
         if (!gelesen) {
             *hinweis = tr3("die Meldedatei im Archiv ist nicht lesbar", "the entry file in the archive cannot be read",
                            "le fichier des inscriptions de l'archive est illisible",
                            "the entry file in the archive cannot be read");
-            break;
+        } else {
+            try {
+                if (bester == 0) {
+                    m = LeseMeldedatei5(inhalt, name).stand;
+                    *quelle = QStringLiteral("DSV5");
+                } else {
+                    const GeleseneMeldeliste g = bester == 3 ? LeseLenexMeldeliste(inhalt, name)
+                                                             : LeseDsvMeldeliste(inhalt, name);
+                    m = MeldestandAusMeldeliste(g);
+                    *quelle = g.format;
+                }
+            } catch (const IoFehler& e) {
+                *hinweis = e.text();
+            }
         }
-        try {
-            m = LeseMeldedatei5(inhalt, archiv + QLatin1Char('/') + name).stand;
-            *quelle = QStringLiteral("DSV5");
-        } catch (const IoFehler& e) {
-            *hinweis = e.text();
-        }
-        gefunden = true;
     }
     zip_discard(za);
-    if (!gefunden && hinweis->isEmpty())
-        *hinweis = tr3("das Archiv enthält keine Meldedatei", "the archive holds no entry file",
-                       "l'archive ne contient aucun fichier des inscriptions", "the archive holds no entry file");
     return m;
 }
 

@@ -20,7 +20,8 @@ struct Einreichung {
     QString archiv;          // the archive's file name
     QString sha256;          // of the archive's bytes, in hex
     QStringList antworten;   // the server's final answer to each mail
-    QString quelle;          // the entry file the snapshot was read from ("DSV5"), empty without one
+    QString quelle;          // the entry file the snapshot was read from: "DSV5", "DSV8", "DSV7" or
+                             // "LENEX"; empty without one
     QString hinweis;         // why there is no snapshot
     Meldestand stand;        // what the archive's entry file holds
 };

@@ -112,6 +112,11 @@ void vergleicheStarts(const R& satz, const QList<ExStart>& starts, bool mitStund
 
 } // namespace
 
+Meldestand MeldestandAusMeldeliste(const GeleseneMeldeliste& g) {
+    return ausDatei(g, g.format == QLatin1String("LENEX"));
+}
+Meldestand MeldestandAusModell(const Exportmodell& m, bool lenex) { return ausModell(m, lenex); }
+
 QStringList VergleicheModellMitDaten(const Exportmodell& m) {
     Global& g = G();
     QStringList aus;
@@ -160,7 +165,7 @@ void PruefeMeldeliste(const QString& pfad, const Exportmodell& m) {
         throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
     }
     const bool lenex = g.format == QLatin1String("LENEX");
-    QStringList u = VergleicheMeldestand(ausModell(m, lenex), ausDatei(g, lenex));
+    QStringList u = VergleicheMeldestand(MeldestandAusModell(m, lenex), MeldestandAusMeldeliste(g));
     u << VergleicheModellMitDaten(m);
     if (!u.isEmpty())
         throw IoFehler(RueckpruefungsFehler(pfad, u));

@@ -1,11 +1,17 @@
 // The changes since the last submission: a table of before/after pairs, then the whole way from
 // a recorded sending over changed data files to the dialog's lines and the tool's output.
+#include "Basisfall.h"
 #include "Fall.h"
 #include "../cli/CliTestSupport.h"
 #include "support/TestSupport.h"
 #include "core/check/Aenderungen.h"
 #include "core/check/Einreichung.h"
 #include "core/main/Global.h"
+#include "core/formats/DsvMeldeliste.h"
+#include "core/formats/LenexMeldeliste.h"
+#include "core/main/RecordFile.h"
+#include "core/records/MeldungRecords.h"
+#include "core/transfer/Packen.h"
 #include "core/transfer/Transfer.h"
 
 #include <QJsonArray>
@@ -212,6 +218,42 @@ TEST_F(SeitDerEinreichung, ProtokollZeigtJedeEinreichungUndSchaeden) {
     EXPECT_TRUE(l.out.contains(QStringLiteral("  entries:    3 swimmers, 4 relay teams, 9 starts, 4 officials\n")))
         << l.out.toStdString();
     EXPECT_TRUE(l.err.contains(QStringLiteral("line 2: no complete record, passed over"))) << l.err.toStdString();
+}
+
+// A submission whose archive held only a file of the new formats: today's records are compared
+// in that file's form.
+TEST(SeitDerEinreichungNeuerFormate, AenderungenInDerFormDerDatei) {
+    for (Exportformat f : {Exportformat::Dsv8, Exportformat::Lenex}) {
+        SCOPED_TRACE(formatKennung(f).toStdString());
+        auto tmp = tempDir();
+        baueProgrammverzeichnis(tmp->path(), basisfall());
+        bindeProgramm(tmp->path(), 'E');
+        const Exportmodell m = BereiteExportVor({}, {f}).modell;
+        const bool lenex = f == Exportformat::Lenex;
+        const QString datei = tmp->path() + (lenex ? QStringLiteral("/x.lef") : QStringLiteral("/x.DSV8"));
+        writeAll(datei, lenex ? SchreibeLenexMeldeliste(m) : SchreibeDsvMeldeliste(m, 8));
+        const QString archiv = tmp->path() + QStringLiteral("/x.Zip");
+        Packe(archiv, {datei});
+        const Einreichung e = EinreichungFuer(archiv, {}, {}, QDateTime(QDate(2026, 5, 13), QTime(18, 5), QTimeZone::utc()));
+        EXPECT_EQ(e.quelle, lenex ? QStringLiteral("LENEX") : QStringLiteral("DSV8"));
+        EXPECT_EQ(e.stand.schwimmer.size(), 2);
+        HaengeEinreichungAn(tmp->path() + QStringLiteral("/Einreichungen.log"), e);
+
+        std::optional<SeitEinreichung> s = AenderungenSeitEinreichung();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->zeilen(), (QStringList{QStringLiteral("since your submission of 13.05.2026 18:05"),
+                                            QStringLiteral("no changes")}));
+        {
+            Geoeffnet d(G().EinzelDatei, TEinzelmeldungRecord::Groesse);
+            TEinzelmeldungRecord r = d->readAt<TEinzelmeldungRecord>(2);
+            r.setMeldezeit(0, " 0:58,00");
+            d->writeAt(2, r);
+        }
+        s = AenderungenSeitEinreichung();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->zeilen().mid(1),
+                  QStringList{QStringLiteral("time changed: von Berg, Hans (2008, M), event 1: 0:58,00 instead of 0:59,99")});
+    }
 }
 
 } // namespace
