@@ -168,7 +168,7 @@ QString EinreichungsLogPfad() {
 }
 
 std::optional<SeitEinreichung> AenderungenSeitEinreichung() {
-    const Einreichungen log = LeseEinreichungen(EinreichungsLogPfad());
+    const Einreichungen log = LeseLetzteEinreichung(EinreichungsLogPfad());
     // Without an intact record there is no date to compare with; `zoriroda-cli log` names the damage.
     if (log.eintraege.isEmpty())
         return std::nullopt;

@@ -232,11 +232,12 @@ void HaengeEinreichungAn(const QString& pfad, const Einreichung& e, const Anhaen
                          .arg(f.errorString()));
 }
 
-Einreichungen LeseEinreichungen(const QString& pfad) {
-    Einreichungen r;
+namespace {
+
+QList<QByteArray> zeilenDerDatei(const QString& pfad) {
     QFile f(pfad);
     if (!f.exists())
-        return r;
+        return {};
     if (!f.open(QIODevice::ReadOnly))
         fehler(pfad, tr3("Öffnen fehlgeschlagen (%1)", "opening it failed (%1)", "l'ouverture a échoué (%1)",
                          "opening it failed (%1)")
@@ -249,7 +250,22 @@ Einreichungen LeseEinreichungen(const QString& pfad) {
         fehler(pfad, tr3("Lesen fehlgeschlagen (%1)", "reading failed (%1)", "la lecture a échoué (%1)",
                          "reading failed (%1)")
                          .arg(f.errorString()));
-    const QList<QByteArray> zeilen = inhalt.split('\n');
+    return inhalt.split('\n');
+}
+
+QString schaden(const QString& pfad, qsizetype zeile) {
+    return tr3("Datei \"%1\", Zeile %2: kein vollständiger Eintrag, übergangen",
+               "File \"%1\", line %2: no complete record, passed over",
+               "Fichier \"%1\", ligne %2 : pas d'enregistrement complet, ignoré",
+               "File \"%1\", line %2: no complete record, passed over")
+        .arg(native(pfad), QString::number(zeile));
+}
+
+} // namespace
+
+Einreichungen LeseEinreichungen(const QString& pfad) {
+    Einreichungen r;
+    const QList<QByteArray> zeilen = zeilenDerDatei(pfad);
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         if (zeilen.at(i).trimmed().isEmpty())
             continue;
@@ -257,11 +273,22 @@ Einreichungen LeseEinreichungen(const QString& pfad) {
         if (ausZeile(zeilen.at(i), e))
             r.eintraege << e;
         else
-            r.schaeden << tr3("Datei \"%1\", Zeile %2: kein vollständiger Eintrag, übergangen",
-                              "File \"%1\", line %2: no complete record, passed over",
-                              "Fichier \"%1\", ligne %2 : pas d'enregistrement complet, ignoré",
-                              "File \"%1\", line %2: no complete record, passed over")
-                              .arg(native(pfad), QString::number(i + 1));
+            r.schaeden << schaden(pfad, i + 1);
+    }
+    return r;
+}
+
+Einreichungen LeseLetzteEinreichung(const QString& pfad) {
+    Einreichungen r;
+    const QList<QByteArray> zeilen = zeilenDerDatei(pfad);
+    for (qsizetype i = zeilen.size() - 1; i >= 0 && r.eintraege.isEmpty(); --i) {
+        if (zeilen.at(i).trimmed().isEmpty())
+            continue;
+        Einreichung e;
+        if (ausZeile(zeilen.at(i), e))
+            r.eintraege << e;
+        else
+            r.schaeden.prepend(schaden(pfad, i + 1));
     }
     return r;
 }

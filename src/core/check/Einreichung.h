@@ -47,6 +47,9 @@ struct Einreichungen {
 };
 // A missing log is an empty one.
 Einreichungen LeseEinreichungen(const QString& pfad);
+// Only the last intact record and the damaged lines after it: what the change list needs,
+// without parsing every snapshot of a long history.
+Einreichungen LeseLetzteEinreichung(const QString& pfad);
 
 // After both mails were accepted: appends the record to the log beside `mailerLog` (the
 // program directory). Returns what went wrong, empty on success.

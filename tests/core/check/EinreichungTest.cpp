@@ -124,6 +124,10 @@ TEST(Einreichungslog, AbgerissenesEndeWirdGemeldetUndDerNaechsteEintragSteht) {
     EXPECT_EQ(l.eintraege.size(), 2);
     ASSERT_EQ(l.schaeden.size(), 1);
     EXPECT_EQ(l.schaeden.at(0), QStringLiteral("File \"%1\", line 3: no complete record, passed over").arg(t.log()));
+    const Einreichungen letzte = LeseLetzteEinreichung(t.log());
+    ASSERT_EQ(letzte.eintraege.size(), 1);
+    EXPECT_EQ(letzte.eintraege.at(0).zeit.time(), QTime(18, 2));
+    EXPECT_EQ(letzte.schaeden, l.schaeden);
 
     HaengeEinreichungAn(t.log(), beispiel(t, 4));
     l = LeseEinreichungen(t.log());
@@ -145,6 +149,11 @@ TEST(Einreichungslog, VeraenderterEintragFaelltAuf) {
     EXPECT_EQ(l.eintraege.size(), 1);
     ASSERT_EQ(l.schaeden.size(), 1);
     EXPECT_TRUE(l.schaeden.at(0).contains(QStringLiteral("line 1:")));
+    // The change list needs only the last record; damage before it is the history's business.
+    const Einreichungen letzte = LeseLetzteEinreichung(t.log());
+    ASSERT_EQ(letzte.eintraege.size(), 1);
+    EXPECT_EQ(letzte.eintraege.at(0).zeit.time(), QTime(18, 2));
+    EXPECT_TRUE(letzte.schaeden.isEmpty());
 }
 
 TEST(Einreichungslog, DurchEineVerknuepfungWirdNichtGeschrieben) {
