@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan + UBSan) and runs each for SECONDS:
 #   scripts/fuzz.sh SECONDS [TARGET...]     e.g. scripts/fuzz.sh 60 fuzz_datendateien
-# Not part of ./test.sh. Installs what the fuzz build needs beyond the normal one (clang and
+# Not part of ./test.sh. fuzz/regressions/TARGET holds inputs that once found a fault. Installs what the fuzz build needs beyond the normal one (clang and
 # libclang-rt-14-dev, which holds libFuzzer and the sanitizer runtimes). The corpus grows in
 # build-fuzz/corpus/TARGET, seeded from the repository's fixtures; a crash leaves its input in
 # build-fuzz/artifacts/TARGET and makes the script fail.
@@ -64,6 +64,12 @@ printf '%s\n' '# Zoriroda Wettkampfdetails 1' 'Definition=DSV8' 'Ort=Bonn' 'Nati
   'Zeitmessung=AUTOMATISCH' 'Lastschrift=J' 'Meldeschluss=2026-05-01 18:00' 'Formate=5,8,lenex' \
   'Abschnitt=1;09:00;08:00;08:30' 'Wettkampf=1;V;GL;;0' 'Pflichtzeit=1;W;2010;2012;00:01:05,30' \
   > "$BUILD/corpus/fuzz_details/seed-voll"
+
+# Inputs that once found a fault stay seeds, so that the fault cannot come back unseen.
+for d in fuzz/regressions/*/; do
+  t=$(basename "$d"); mkdir -p "$BUILD/corpus/$t"
+  for f in "$d"*; do cp "$f" "$BUILD/corpus/$t/regression-$(basename "$f")"; done
+done
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -129,6 +129,8 @@ private:
         bool ok = !s.isEmpty() && s.size() <= 9;
         for (char c : s) {
             ok = ok && c >= '0' && c <= '9';
+            if (!ok)
+                break; // a non-digit must not take part in the sum: nine of them overflow it
             n = n * 10 + (c - '0');
         }
         if (!ok)
