@@ -3,7 +3,9 @@
 
 #include "core/club/Verein.h"
 #include "core/main/Texte.h"
+#include "core/main/Hinweis.h"
 #include "ui/main/Skalierung.h"
+#include "ui/main/Symbole.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -48,7 +50,7 @@ TSchwimmverband::TSchwimmverband(QWidget* parent) : QDialog(parent) {
     SchalterOK->setObjectName(QStringLiteral("SchalterOK"));
     SchalterOK->setGeometry(111, 132, 75, 31);
     SchalterOK->setText(QStringLiteral("OK"));
-    SchalterOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    SchalterOK->setIcon(knopfSymbol(KnopfOK));
     SchalterOK->setDefault(true);
     connect(SchalterOK, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -8,6 +8,7 @@
 #include "core/main/Win1252.h"
 #include "ui/club/TSchwimmverband.h"
 #include "ui/main/Cp1252Validator.h"
+#include "ui/main/Symbole.h"
 #include "ui/main/Fehlermeldung.h"
 #include "ui/main/Skalierung.h"
 
@@ -141,17 +142,17 @@ void TmeldenderVerein::baueFormular() {
     GruppeOK = new QGroupBox(this);
     GruppeOK->setObjectName(QStringLiteral("GruppeOK"));
     GruppeOK->setGeometry(8, 326, 353, 59);
-    const auto schalter = [this](const char* name, int links, QStyle::StandardPixmap bild) {
+    const auto schalter = [this](const char* name, int links, quint8 art) {
         auto* b = new QPushButton(GruppeOK);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(links, 16, 97, 31);
-        b->setIcon(style()->standardIcon(bild));
+        b->setIcon(knopfSymbol(art));
         b->setAutoDefault(false);
         return b;
     };
-    SchalterOK = schalter("SchalterOK", 12, QStyle::SP_DialogOkButton);
-    SchalterAbbruch = schalter("SchalterAbbruch", 128, QStyle::SP_DialogCancelButton);
-    SchalterHilfe = schalter("SchalterHilfe", 244, QStyle::SP_DialogHelpButton);
+    SchalterOK = schalter("SchalterOK", 12, KnopfOK);
+    SchalterAbbruch = schalter("SchalterAbbruch", 128, KnopfCancel);
+    SchalterHilfe = schalter("SchalterHilfe", 244, KnopfHelp);
     // The field checks leave these buttons alone: cancelling or asking for help needs no valid number.
     SchalterAbbruch->setFocusPolicy(Qt::TabFocus);
     SchalterHilfe->setFocusPolicy(Qt::TabFocus);

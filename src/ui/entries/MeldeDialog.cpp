@@ -4,9 +4,11 @@
 
 #include "core/entries/Zeit.h"
 #include "core/main/Global.h"
+#include "core/main/Hinweis.h"
 #include "core/main/Texte.h"
 #include "ui/entries/MaskEdit.h"
 #include "ui/main/Cp1252Validator.h"
+#include "ui/main/Symbole.h"
 #include "ui/main/Skalierung.h"
 
 #include <QComboBox>
@@ -29,11 +31,11 @@ constexpr int ErsteZeileOben = 10;
 int zeilenOben(int k) { return ErsteZeileOben + ZeilenAbstand * (k - 1); }
 QString zweistellig(int k) { return QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')); }
 
-QPushButton* neuerSchalter(QWidget* parent, const char* name, const QRect& r, QStyle::StandardPixmap glyph) {
+QPushButton* neuerSchalter(QWidget* parent, const char* name, const QRect& r, const QIcon& bild) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(r);
-    b->setIcon(parent->style()->standardIcon(glyph));
+    b->setIcon(bild);
     // Enter is the event rows' key; a button answers it only while it has the focus (keyPressEvent).
     b->setAutoDefault(false);
     b->setDefault(false);
@@ -130,7 +132,10 @@ void TMeldeDialog::baueFormular() {
     AltersklasseText = neuesLabel(g, "AltersklasseText", QRect(236, 42, 150, 14));
     Altersklasse = neueListe(g, "Altersklasse", QRect(235, 58, 138, 21));
 
-    LabelWk = neuesLabel(g, "LabelWk", QRect(16, 137, 76, 14), Qt::AlignRight);
+    // Two lines high, so that the French "No de compétition" fits above the event numbers.
+    LabelWk = neuesLabel(g, "LabelWk", QRect(16, 122, 76, 29), Qt::AlignRight);
+    LabelWk->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    LabelWk->setWordWrap(true);
     LabelMeldezeit = neuesLabel(g, "LabelMeldezeit", QRect(112, 137, 150, 14));
 
     ScrollBox1 = new QScrollArea(g);
@@ -163,10 +168,10 @@ void TMeldeDialog::baueFormular() {
     Hinweis1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Hinweis1->setPalette(rot);
 
-    SchalterOK = neuerSchalter(g, "SchalterOK", QRect(500, 250, 81, 33), QStyle::SP_DialogOkButton);
-    SchalterLoeschen = neuerSchalter(g, "SchalterLoeschen", QRect(500, 284, 81, 33), QStyle::SP_TrashIcon);
-    SchalterHilfe = neuerSchalter(g, "SchalterHilfe", QRect(500, 318, 81, 33), QStyle::SP_DialogHelpButton);
-    SchalterEnde = neuerSchalter(g, "SchalterEnde", QRect(500, 352, 81, 33), QStyle::SP_DialogCloseButton);
+    SchalterOK = neuerSchalter(g, "SchalterOK", QRect(500, 250, 81, 33), knopfSymbol(KnopfOK));
+    SchalterLoeschen = neuerSchalter(g, "SchalterLoeschen", QRect(500, 284, 81, 33), g->style()->standardIcon(QStyle::SP_TrashIcon));
+    SchalterHilfe = neuerSchalter(g, "SchalterHilfe", QRect(500, 318, 81, 33), knopfSymbol(KnopfHelp));
+    SchalterEnde = neuerSchalter(g, "SchalterEnde", QRect(500, 352, 81, 33), knopfSymbol(KnopfClose));
 }
 
 void TMeldeDialog::baueZeilen() {

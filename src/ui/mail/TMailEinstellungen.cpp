@@ -1,7 +1,10 @@
 #include "ui/mail/TMailEinstellungen.h"
+#include "core/main/Global.h"
 #include "core/main/Hinweis.h"
 #include "core/main/Texte.h"
+#include "ui/main/Schrift.h"
 #include "ui/main/Skalierung.h"
+#include "ui/main/Symbole.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +21,7 @@ namespace zr {
 TMailEinstellungen::TMailEinstellungen(QSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings) {
     setObjectName(QStringLiteral("TMailEinstellungen"));
     setModal(true);
+    setFont(arial(8, true));
     auto* form = new QFormLayout;
     m_host = new QLineEdit(this);
     m_host->setObjectName(QStringLiteral("eHost"));
@@ -56,9 +60,22 @@ TMailEinstellungen::TMailEinstellungen(QSettings& settings, QWidget* parent) : Q
     knoepfe->addStretch();
     knoepfe->addWidget(m_ok);
     knoepfe->addWidget(m_abbruch);
+    m_ok->setIcon(knopfSymbol(KnopfOK));
+    m_abbruch->setIcon(knopfSymbol(KnopfCancel));
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
+    v->addSpacing(skaliere(8));
     v->addLayout(knoepfe);
+    // Room around and between the rows, growing with the screen like every form.
+    v->setContentsMargins(skaliere(14), skaliere(14), skaliere(14), skaliere(12));
+    form->setHorizontalSpacing(skaliere(10));
+    form->setVerticalSpacing(skaliere(8));
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_host->setMinimumWidth(skaliere(230));
+    m_ok->setMinimumWidth(skaliere(90));
+    m_abbruch->setMinimumWidth(skaliere(90));
+    m_ok->setIconSize(QSize(skaliere(16), skaliere(16)));
+    m_abbruch->setIconSize(QSize(skaliere(16), skaliere(16)));
 
     const MailEinstellungen e = ladeMailEinstellungen(m_settings);
     m_host->setText(e.host);
@@ -66,7 +83,9 @@ TMailEinstellungen::TMailEinstellungen(QSettings& settings, QWidget* parent) : Q
     m_user->setText(e.benutzer);
     SetzeSprache();
     m_schutz->setCurrentIndex(m_schutz->findData(schutzName(e.schutz)));
-    skaliereFormular(this, false);
+    // The layout places the controls; only the font grows, and the dialog takes the size it needs.
+    setzeSchriftgroesse(this, kuerze(8));
+    adjustSize();
 }
 
 void TMailEinstellungen::SetzeSprache() {

@@ -11,6 +11,7 @@
 #include "ui/main/Fehlermeldung.h"
 #include "ui/main/Schrift.h"
 #include "ui/main/Skalierung.h"
+#include "ui/main/Symbole.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -73,21 +74,21 @@ TVersandadresse::TVersandadresse(QWidget* parent) : QDialog(parent) {
     m_panel1->setPalette(gelb);
     m_label1 = new QLabel(m_panel1);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(8, 8, 226, 84);
+    m_label1->setGeometry(8, 8, 218, 84);
     m_label1->setWordWrap(true);
     m_label1->setFont(arial(12));
     m_jetzt = new QPushButton(m_panel1);
     m_jetzt->setObjectName(QStringLiteral("eMailJetzt"));
-    m_jetzt->setGeometry(242, 10, 78, 36);
-    m_jetzt->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
+    m_jetzt->setGeometry(230, 10, 86, 36);
+    m_jetzt->setIcon(knopfSymbol(KnopfYes));
     m_jetzt->setDefault(true);
     m_spaeter = new QPushButton(m_panel1);
     m_spaeter->setObjectName(QStringLiteral("eMailSpaeter"));
-    m_spaeter->setGeometry(326, 10, 78, 36);
-    m_spaeter->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    m_spaeter->setGeometry(320, 10, 86, 36);
+    m_spaeter->setIcon(knopfSymbol(KnopfCancel));
     m_einstellungen = new QPushButton(m_panel1);
     m_einstellungen->setObjectName(QStringLiteral("SchalterEinstellungen"));
-    m_einstellungen->setGeometry(242, 56, 162, 32);
+    m_einstellungen->setGeometry(230, 56, 176, 32);
     connect(m_jetzt, &QPushButton::clicked, this, &TVersandadresse::eMailJetztClick);
     connect(m_spaeter, &QPushButton::clicked, this, &TVersandadresse::reject);
     connect(m_einstellungen, &QPushButton::clicked, this, &TVersandadresse::SchalterEinstellungenClick);
@@ -103,7 +104,7 @@ TVersandadresse::TVersandadresse(QWidget* parent) : QDialog(parent) {
     m_ende = new QPushButton(this);
     m_ende->setObjectName(QStringLiteral("SchalterEnde"));
     m_ende->setGeometry(174, 306, 78, 32);
-    m_ende->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_ende->setIcon(knopfSymbol(KnopfClose));
     m_ende->hide();
     connect(m_ende, &QPushButton::clicked, this, &TVersandadresse::accept);
 

@@ -1,4 +1,5 @@
 #include "ui/main/Hilfe.h"
+#include "ui/main/Skalierung.h"
 
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
@@ -63,7 +64,10 @@ Hilfefenster::Hilfefenster(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* l = new QVBoxLayout(this);
     l->addWidget(m_browser);
     l->addLayout(knoepfe);
-    resize(560, 480);
+    // Grows with the screen like the forms, but never beyond it (at 640 x 480 the buttons stay
+    // on the screen).
+    resize(kuerze(560), kuerze(480));
+    begrenzeAufBildschirm(this);
 }
 
 bool Hilfefenster::oeffne(const QString& datei, const QString& thema) {

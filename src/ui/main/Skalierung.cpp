@@ -6,7 +6,10 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace zr {
 namespace {
@@ -22,6 +25,30 @@ QSize Bildschirmgroesse() {
 }
 
 void setzeBildschirmgroesse(QSize s) { g_bildschirm = s; }
+
+QRect verfuegbareFlaeche() {
+    if (g_bildschirm.isValid() && !g_bildschirm.isEmpty())
+        return QRect(QPoint(0, 0), g_bildschirm);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        return s->availableGeometry();
+    return QRect(0, 0, 640, 480);
+}
+
+void begrenzeAufBildschirm(QWidget* fenster) {
+    const QRect flaeche = verfuegbareFlaeche();
+    // The frame is not known before the window manager shows it: room for a usual title bar.
+    const int titel = std::max(30, fenster->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int rand = 4;
+    const QSize hoechstens(flaeche.width() - 2 * rand, flaeche.height() - titel - 2 * rand);
+    const QSize neu = fenster->size().boundedTo(hoechstens);
+    if (neu != fenster->size())
+        fenster->resize(neu);
+    QRect r(fenster->pos(), neu + QSize(2 * rand, titel + 2 * rand));
+    if (!flaeche.contains(r)) {
+        r.moveCenter(flaeche.center());
+        fenster->move(r.topLeft());
+    }
+}
 
 void bestimmeSkalierung(QSize b) {
     Global& g = G();

@@ -1,5 +1,6 @@
 // Scaling of the forms, designed for a 640 x 480 screen, to the actual screen.
 #pragma once
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -9,6 +10,12 @@ namespace zr {
 // The screen size the start-up derives the factor from; tests choose one of their own.
 QSize Bildschirmgroesse();
 void setzeBildschirmgroesse(QSize s); // an empty size restores the primary screen's
+
+// The part of the screen a window may take (without task bars); the test's screen when one is set.
+QRect verfuegbareFlaeche();
+// Shrinks a top-level window, its frame and title bar reckoned in, to the available area and
+// moves it wholly onto it.
+void begrenzeAufBildschirm(QWidget* fenster);
 
 // Sets ScalierZaehler / ScalierNenner from the screen: the smaller of height / 480 and
 // width / 640 decides; the width when both are equal.

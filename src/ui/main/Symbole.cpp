@@ -23,8 +23,9 @@ void hand(QPainter& p) {
     QPainterPath daumen;
     daumen.addRoundedRect(QRectF(-4, -16, 8, 24), 4, 4);
     p.save();
-    p.translate(44, 44);
-    p.rotate(35);
+    // Kept inside the design box, so that the thumb's tip is not cut off.
+    p.translate(41, 46);
+    p.rotate(30);
     p.drawPath(daumen);
     p.restore();
     p.drawRoundedRect(QRectF(11, 34, 34, 28), 9, 9);
@@ -119,7 +120,21 @@ QIcon knopfSymbol(quint8 art) {
         haken(-3);
         haken(3);
         break;
-    case KnopfCancel:
+    case KnopfCancel: {
+        // A turn back: leaving without a change, told apart from "No".
+        stift(rot, 3.5);
+        p.drawArc(QRectF(7, 8, 20, 18), -90 * 16, 200 * 16);
+        p.drawLine(QPointF(17, 26), QPointF(9, 26));
+        QPainterPath spitze;
+        spitze.moveTo(4, 8.5);
+        spitze.lineTo(13, 2);
+        spitze.lineTo(13, 15);
+        spitze.closeSubpath();
+        p.setBrush(rot);
+        p.setPen(Qt::NoPen);
+        p.drawPath(spitze);
+        break;
+    }
     case KnopfNo:
         stift(rot);
         p.drawLine(QPointF(7, 7), QPointF(25, 25));

@@ -10,6 +10,7 @@
 #include "ui/main/Cp1252Validator.h"
 #include "ui/main/Fehlermeldung.h"
 #include "ui/main/Skalierung.h"
+#include "ui/main/Symbole.h"
 #include "ui/officials/TTabListBox.h"
 
 #include <QApplication>
@@ -113,12 +114,12 @@ void TKampfrichterDlg::baueFormular() {
     SchalterOK = new QPushButton(GruppeOK);
     SchalterOK->setObjectName(QStringLiteral("SchalterOK"));
     SchalterOK->setGeometry(150, 10, 97, 29);
-    SchalterOK->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    SchalterOK->setIcon(knopfSymbol(KnopfClose));
     SchalterOK->setAutoDefault(false);
     HelpBtn = new QPushButton(GruppeOK);
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setGeometry(303, 10, 97, 29);
-    HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    HelpBtn->setIcon(knopfSymbol(KnopfHelp));
     HelpBtn->setAutoDefault(false);
 
     // The texts shown until a language is chosen.

@@ -18,6 +18,7 @@
 #include "ui/main/Fehlermeldung.h"
 #include "ui/main/Schrift.h"
 #include "ui/main/Skalierung.h"
+#include "ui/main/Symbole.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -156,16 +157,16 @@ TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(Q
     m_ok = new QPushButton(m_gruppeOK);
     m_ok->setObjectName(QStringLiteral("SchalterOK"));
     m_ok->setGeometry(96, 12, 90, 28);
-    m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_ok->setIcon(knopfSymbol(KnopfOK));
     m_ok->setDefault(true);
     m_abbruch = new QPushButton(m_gruppeOK);
     m_abbruch->setObjectName(QStringLiteral("SchalterAbbruch"));
     m_abbruch->setGeometry(204, 12, 90, 28);
-    m_abbruch->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    m_abbruch->setIcon(knopfSymbol(KnopfCancel));
     m_hilfe = new QPushButton(m_gruppeOK);
     m_hilfe->setObjectName(QStringLiteral("SchalterHilfe"));
     m_hilfe->setGeometry(312, 12, 90, 28);
-    m_hilfe->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    m_hilfe->setIcon(knopfSymbol(KnopfHelp));
     connect(m_ok, &QPushButton::clicked, this, &TVuvedazeDialog::SchalterOKClick);
     connect(m_abbruch, &QPushButton::clicked, this, &TVuvedazeDialog::reject);
     connect(m_hilfe, &QPushButton::clicked, this, &TVuvedazeDialog::SchalterHilfeClick);

@@ -63,6 +63,16 @@ Formulare::Formulare(char sprache, QSize bildschirm, const QString& fixture) {
              setzeSchriftgroesse(d.get(), int(qint64(8) * G().ScalierZaehler / G().ScalierNenner));
              d->Vorbereiten(QStringLiteral("?\n?"), 3, 1, 4, 5, 2, 'C');
              return std::unique_ptr<QWidget>(std::move(d));
+         },
+         {},
+         // Every button kind the program asks with (OK, Cancel, Help, Yes, No) in every place,
+         // with every kind of message.
+         [](QWidget* w, int i) {
+             if (i >= 5)
+                 return false;
+             const quint8 art = quint8(i + 1);
+             static_cast<THinweisTrans*>(w)->Vorbereiten(QStringLiteral("?"), 3, 1, art, art, art, "CEIW"[i % 4]);
+             return true;
          }},
         {QStringLiteral("TAboutBoxTrans"),
          [] {

@@ -17,6 +17,9 @@ struct Formular {
     QString name;
     std::function<std::unique_ptr<QWidget>()> baue; // scaled, texts set, not yet shown
     std::function<void(QWidget*)> gezeigt = {};     // once shown: brings up all its fields
+    // Further states worth looking at (the message dialog's button kinds): sets state i, false
+    // when there is none.
+    std::function<bool(QWidget*, int)> zustand = {};
 };
 
 // Shows the form, waits until it is active and brings up its fields.

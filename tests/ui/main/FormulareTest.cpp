@@ -4,13 +4,22 @@
 
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
+#include "ui/main/Symbole.h"
 #include "ui/entries/MeldeDialog.h"
 #include "ui/officials/TKampfrichterDlg.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
 #include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -66,6 +75,69 @@ void show(QWidget* w) {
     QCoreApplication::processEvents();
 }
 
+
+QString ohneKuerzel(QString t) {
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return t;
+}
+
+// The widest line of a text in the widget's font.
+int textBreite(const QWidget* w, const QString& text) {
+    const QFontMetrics fm(w->font());
+    int breite = 0;
+    for (const QString& z : text.split(QLatin1Char('\n')))
+        breite = std::max(breite, fm.horizontalAdvance(z));
+    return breite;
+}
+
+// What of the form's texts does not fit its control, and which control leaves its container.
+QStringList abgeschnitten(QWidget* form) {
+    QStringList fehler;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(form) || w->isWindow())
+            continue;
+        const QString wo = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() && !l->text().trimmed().isEmpty()) {
+            const QRect r = l->contentsRect();
+            bool passt;
+            if (l->wordWrap())
+                passt = l->heightForWidth(l->width()) <= l->height() + 1;
+            else if (Qt::mightBeRichText(l->text()) && l->textFormat() != Qt::PlainText)
+                passt = l->sizeHint().width() <= l->width() + 1 && l->sizeHint().height() <= l->height() + 1;
+            else {
+                const QString t = l->textFormat() == Qt::PlainText || !l->buddy() ? l->text() : ohneKuerzel(l->text());
+                const int zeilen = int(t.count(QLatin1Char('\n'))) + 1;
+                passt = textBreite(l, t) <= r.width() - 2 * l->margin() &&
+                        zeilen * QFontMetrics(l->font()).height() <= r.height() + 2;
+            }
+            if (!passt)
+                fehler << wo + u": \""_s + l->text() + u"\" needs "_s + QString::number(textBreite(l, l->text())) +
+                              u" in "_s + QString::number(r.width()) + u"x"_s + QString::number(r.height());
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+            int bedarf = textBreite(b, ohneKuerzel(b->text())) + 6;
+            if (!b->icon().isNull())
+                bedarf += b->iconSize().width() + 4;
+            if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+                bedarf += b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b);
+            if (bedarf > b->width() || QFontMetrics(b->font()).height() > b->height())
+                fehler << wo + u": \""_s + b->text() + u"\" needs "_s + QString::number(bedarf) + u" in "_s +
+                              QString::number(b->width());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
+            if (textBreite(g, ohneKuerzel(g->title())) + 12 > g->width())
+                fehler << wo + u": \""_s + g->title() + u"\""_s;
+        }
+        // A control of a group box stays inside its frame.
+        if (auto* g = qobject_cast<QGroupBox*>(w->parentWidget()); g && !g->isFlat()) {
+            const int oben = g->title().isEmpty() ? 2 : QFontMetrics(g->font()).height();
+            if (!g->rect().adjusted(2, oben, -2, -2).contains(w->geometry()))
+                fehler << wo + u" crosses the frame of "_s + g->objectName();
+        }
+    }
+    return fehler;
+}
+
 } // namespace
 
 class FormulareTest : public QObject {
@@ -119,6 +191,69 @@ private Q_SLOTS:
                               "TMeldeDialog-Einzel/Familienname", "TMeldeDialog-Einzel/MaskEdit01",
                               "TKampfrichterDlg/EditName", "TVuvedazeDialog/Kopien", "TMailEinstellungen/ePort"})
             QVERIFY2(geprueft.contains(QLatin1String(n)), n);
+    }
+
+    // Every form fits the screen, and every text its control, in every language at every size.
+    void passtAufDenBildschirm_data() {
+        QTest::addColumn<char>("sprache");
+        QTest::addColumn<QSize>("bildschirm");
+        for (const char s : {'D', 'E', 'F'})
+            for (const QSize g : {QSize(640, 480), QSize(1280, 1024), QSize(1920, 1080)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(QLatin1Char(s)).arg(g.width()).arg(g.height())))
+                    << s << g;
+    }
+    void passtAufDenBildschirm() {
+        QFETCH(char, sprache);
+        QFETCH(QSize, bildschirm);
+        Meldungen m;
+        test::Formulare f(sprache, bildschirm);
+        const int titel = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        QStringList fehler;
+        for (const test::Formular& form : f.alle()) {
+            std::unique_ptr<QWidget> w = form.baue();
+            test::zeige(form, w.get());
+            if (w->width() > bildschirm.width() || w->height() + titel > bildschirm.height())
+                fehler << form.name + u": "_s + QString::number(w->width()) + u"x"_s + QString::number(w->height()) +
+                              u" does not fit"_s;
+            const auto pruefe = [&](const QString& wie) {
+                for (const QString& t : abgeschnitten(w.get()))
+                    fehler << form.name + wie + u"/"_s + t;
+            };
+            pruefe(QString());
+            for (int i = 0; form.zustand && form.zustand(w.get(), i); ++i)
+                pruefe(u"#"_s + QString::number(i));
+            // Every page of a page control.
+            for (QTabWidget* seiten : w->findChildren<QTabWidget*>())
+                for (int i = 0; i < seiten->count(); ++i) {
+                    seiten->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    pruefe(u"/"_s + seiten->objectName() + u"#"_s + QString::number(i));
+                }
+            w->hide();
+        }
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(u"\n"_s)));
+    }
+
+    // The buttons of one kind show one picture in every form (help, OK, cancel).
+    void gleicheKnoepfeGleicheBilder() {
+        Meldungen m;
+        test::Formulare f('D', QSize(640, 480));
+        const QMap<QString, quint8> arten = {{u"SchalterHilfe"_s, KnopfHelp}, {u"HelpBtn"_s, KnopfHelp},
+                                             {u"SchalterOK"_s, KnopfOK}, {u"SchalterAbbruch"_s, KnopfCancel}};
+        int gesehen = 0;
+        for (const test::Formular& form : f.alle()) {
+            std::unique_ptr<QWidget> w = form.baue();
+            for (QPushButton* b : w->findChildren<QPushButton*>()) {
+                if (!arten.contains(b->objectName()) || b->icon().isNull())
+                    continue;
+                if (form.name.startsWith(u"TKampfrichterDlg"_s) && b->objectName() == u"SchalterOK"_s)
+                    continue; // the officials' OK closes the dialog: the close picture
+                ++gesehen;
+                const QImage soll = knopfSymbol(arten.value(b->objectName())).pixmap(16, 16).toImage();
+                QVERIFY2(b->icon().pixmap(16, 16).toImage() == soll, qPrintable(form.name + u"/"_s + b->objectName()));
+            }
+        }
+        QVERIFY(gesehen >= 10);
     }
 
     // The two placeholders testers typed into: the entry dialog's new name and the officials'.

@@ -331,22 +331,37 @@ private Q_SLOTS:
         // Each symbol puts its own picture on a blank image.
         QList<QImage> bilder;
         for (Symbol s : {Symbol::Hand, Symbol::Auskunft, Symbol::Fragezeichen, Symbol::Ausrufezeichen}) {
-            QImage img(54, 72, QImage::Format_ARGB32);
-            img.fill(Qt::transparent);
-            QPainter p(&img);
-            zeichneSymbol(p, QRectF(0, 0, 54, 72), s);
+            // Drawn into its 54 x 72 box in the middle of a larger image: nothing falls outside
+            // the box, where the image's edge would cut it off (the hand's thumb did).
+            QImage gross(54 + 40, 72 + 40, QImage::Format_ARGB32);
+            gross.fill(Qt::transparent);
+            QPainter p(&gross);
+            zeichneSymbol(p, QRectF(20, 20, 54, 72), s);
             p.end();
-            int farbig = 0;
-            for (int y = 0; y < img.height(); ++y)
-                for (int x = 0; x < img.width(); ++x)
-                    farbig += qAlpha(img.pixel(x, y)) > 0;
+            int farbig = 0, draussen = 0;
+            for (int y = 0; y < gross.height(); ++y)
+                for (int x = 0; x < gross.width(); ++x)
+                    if (qAlpha(gross.pixel(x, y)) > 0)
+                        (QRect(20, 20, 54, 72).contains(x, y) ? farbig : draussen) += 1;
             QVERIFY2(farbig > 400, "symbol drawn");
+            QCOMPARE(draussen, 0);
+            const QImage img = gross.copy(20, 20, 54, 72);
             for (const QImage& b : bilder)
                 QVERIFY(b != img);
             bilder << img;
         }
-        for (int art = 1; art <= 10; ++art)
+        // Every button kind has a picture of its own ("nein" and "stornieren" are told apart);
+        // only OK and Yes share the tick, as they mean the same.
+        QList<QImage> knoepfe;
+        for (int art = 1; art <= 10; ++art) {
             QVERIFY(!knopfSymbol(quint8(art)).isNull());
+            const QImage k = knopfSymbol(quint8(art)).pixmap(32, 32).toImage();
+            for (int i = 0; i < knoepfe.size(); ++i)
+                if (!(i + 1 == KnopfOK && art == KnopfYes))
+                    QVERIFY2(knoepfe[i] != k,
+                             qPrintable(QStringLiteral("kinds %1 and %2 look alike").arg(i + 1).arg(art)));
+            knoepfe << k;
+        }
         QVERIFY(knopfSymbol(0).isNull());
     }
 
@@ -426,9 +441,9 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("bildschirm");
         QTest::addColumn<int>("memoHoehe");
         QTest::addColumn<QRect>("schalter1");
-        QTest::newRow("480") << QSize(640, 480) << 101 << QRect(16, 10, 73, 33);
-        QTest::newRow("600") << QSize(800, 600) << 115 << QRect(20, 13, 91, 41);
-        QTest::newRow("768") << QSize(1024, 768) << 134 << QRect(26, 16, 116, 53);
+        QTest::newRow("480") << QSize(640, 480) << 101 << QRect(8, 10, 85, 33);
+        QTest::newRow("600") << QSize(800, 600) << 115 << QRect(10, 13, 106, 41);
+        QTest::newRow("768") << QSize(1024, 768) << 134 << QRect(13, 16, 136, 53);
     }
     void hinweisScalieren() {
         QFETCH(QSize, bildschirm);
