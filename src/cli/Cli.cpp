@@ -7,7 +7,7 @@ namespace zr::cli {
 namespace {
 // One row per command: name, synopsis, function.
 const BefehlEintrag kBefehle[] = {
-    {"competition", "competition create --from FILE.json DIR", befehlCompetition},
+    {"competition", "competition create --from FILE.json DIR | competition import FILE DIR [--archive-old]", befehlCompetition},
     {"show", "show DIR [--json]", befehlShow},
     {"send", "send DIR [--archive FILE] [--host H] [--port P] [--security starttls|smtps|none] [--user U]", befehlSend},
     {"transfer", "transfer DIR --language D|E|F --declare", befehlTransfer},

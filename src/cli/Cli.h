@@ -21,6 +21,7 @@ struct BefehlEintrag {
 
 // The commands; each is defined in a file of its own.
 int befehlCompetition(const QStringList& args, Ausgabe& io);
+int befehlImport(const QStringList& args, Ausgabe& io); // competition import
 int befehlShow(const QStringList& args, Ausgabe& io);
 int befehlSend(const QStringList& args, Ausgabe& io);
 int befehlTransfer(const QStringList& args, Ausgabe& io);

@@ -504,7 +504,10 @@ int befehlCompetition(const QStringList& args, Ausgabe& io) {
     G().Sprache = 'E';
     if (args.value(0) == QLatin1String("create"))
         return create(args.mid(1), io);
-    io.err << "usage: zoriroda-cli competition create --from FILE.json DIR\n";
+    if (args.value(0) == QLatin1String("import"))
+        return befehlImport(args.mid(1), io);
+    io.err << "usage: zoriroda-cli competition create --from FILE.json DIR\n"
+              "       zoriroda-cli competition import FILE DIR [--archive-old]\n";
     return 2;
 }
 

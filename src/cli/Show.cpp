@@ -1,5 +1,6 @@
 // `show`: every data file of a competition directory, readable or as JSON, damage reported.
 #include "cli/Cli.h"
+#include "core/details/Wettkampfdetails.h"
 #include "core/records/VereinRecord.h"
 #include "core/records/MeldungRecords.h"
 #include "core/entries/WkTabelle.h"
@@ -51,6 +52,9 @@ public:
     qint64 saetze(const QString& name) const { return std::max<qint64>(m_befund.datei(name)->saetze, 0); }
 
     const QString& dir() const { return m_dir; }
+    void problem(const QString& datei, const QString& was) {
+        m_probleme.append(QJsonObject{{QStringLiteral("file"), datei}, {QStringLiteral("problem"), was}});
+    }
     QJsonArray probleme() const { return m_probleme; }
     QJsonArray dateien() const { return m_dateien; }
 
@@ -109,6 +113,57 @@ QJsonArray meldungen(const R& r, const Tabelle& t) {
         out.append(m);
     }
     return out;
+}
+
+// The competition details (Details.ini), null when the directory has none.
+QJsonValue detailsJson(Bericht& b) {
+    std::optional<Wettkampfdetails> d;
+    try {
+        d = leseDetails(b.dir());
+    } catch (const IoFehler& e) {
+        b.problem(QString::fromLatin1(kDetailsDatei), e.text());
+        return QJsonValue();
+    }
+    if (!d)
+        return QJsonValue();
+    const auto zeit = [](const QTime& t) { return t.isValid() ? QJsonValue(t.toString(QStringLiteral("HH:mm"))) : QJsonValue(); };
+    QJsonArray formate, abschnitte, wettkaempfe, pflichtzeiten;
+    for (Exportformat f : d->formate)
+        formate.append(formatKennung(f));
+    for (const AbschnittDetails& a : d->abschnitte)
+        abschnitte.append(QJsonObject{{QStringLiteral("nr"), a.nr},
+                                      {QStringLiteral("Anfangszeit"), zeit(a.anfangszeit)},
+                                      {QStringLiteral("Einlass"), zeit(a.einlass)},
+                                      {QStringLiteral("Kampfrichtersitzung"), zeit(a.kampfrichtersitzung)}});
+    for (const WettkampfDetails& w : d->wettkaempfe)
+        wettkaempfe.append(QJsonObject{{QStringLiteral("index"), w.index},
+                                       {QStringLiteral("Art"), w.art},
+                                       {QStringLiteral("Ausuebung"), w.ausuebung},
+                                       {QStringLiteral("Runde"), w.runde},
+                                       {QStringLiteral("lenexEventId"), w.lenexEventId}});
+    for (const Pflichtzeit& p : d->pflichtzeiten)
+        pflichtzeiten.append(QJsonObject{{QStringLiteral("index"), p.index},
+                                         {QStringLiteral("Geschlecht"), QString(QLatin1Char(p.geschlecht))},
+                                         {QStringLiteral("JahrgangVon"), p.jahrgangVon},
+                                         {QStringLiteral("JahrgangBis"), p.jahrgangBis},
+                                         {QStringLiteral("Zeit"), pflichtzeitText(p.hundertstel)}});
+    return QJsonObject{
+        {QStringLiteral("Definition"), d->definition},
+        {QStringLiteral("Ort"), d->ort},
+        {QStringLiteral("Nation"), d->nation},
+        {QStringLiteral("Bahnlaenge"), d->bahnlaenge},
+        {QStringLiteral("Zeitmessung"), d->zeitmessung},
+        {QStringLiteral("Lastschrift"), d->lastschrift},
+        {QStringLiteral("Meldeschluss"),
+         d->meldeschlussDatum.isValid()
+             ? QJsonValue(d->meldeschlussDatum.toString(QStringLiteral("yyyy-MM-dd")) +
+                          (d->meldeschlussZeit.isValid() ? QLatin1Char(' ') + d->meldeschlussZeit.toString(QStringLiteral("HH:mm")) : QString()))
+             : QJsonValue()},
+        {QStringLiteral("Formate"), formate},
+        {QStringLiteral("Abschnitte"), abschnitte},
+        {QStringLiteral("Wettkaempfe"), wettkaempfe},
+        {QStringLiteral("Pflichtzeiten"), pflichtzeiten},
+    };
 }
 
 QJsonObject sammle(Bericht& b) {
@@ -268,6 +323,7 @@ QJsonObject sammle(Bericht& b) {
             bemerkungen.append(u(zeile));
     }
     doc.insert(QStringLiteral("remarks"), bemerkungen);
+    doc.insert(QStringLiteral("details"), detailsJson(b));
 
     doc.insert(QStringLiteral("files"), b.dateien());
     doc.insert(QStringLiteral("problems"), b.probleme());

@@ -1,0 +1,244 @@
+#include "core/details/Wettkampfdetails.h"
+#include "core/entries/Meldungen.h"
+#include "core/import/Einlesen.h"
+#include "core/main/Fehler.h"
+#include "core/main/Global.h"
+#include "core/main/Win1252.h"
+#include "core/import/ImportTestSupport.h"
+#include "support/Datensaetze.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+using namespace zr;
+using namespace zr::test;
+
+namespace {
+
+// Every file below `dir` with its bytes (directories as empty entries), to compare states.
+QMap<QString, QByteArray> stand(const QString& dir) {
+    QMap<QString, QByteArray> m;
+    QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString rel = QDir(dir).relativeFilePath(p);
+        m.insert(rel, it.fileInfo().isDir() ? QByteArray("<dir>") : readAll(p));
+    }
+    return m;
+}
+
+TEinzelmeldungRecord schwimmer(qint16 nummer, const char* name, const char* vorname, const char* jahr, char g,
+                               const char* pass) {
+    TEinzelmeldungRecord r;
+    r.setNummer(nummer);
+    r.setFamilienname(cp(name));
+    r.setVorname(cp(vorname));
+    r.setJahrgang(jahr);
+    r.setGeschlecht(g);
+    r.setWkPassNr(pass);
+    for (int k = 0; k < AnzahlMeldungen; ++k) {
+        r.setWkIndex(k, k < 2 ? qint16(k + 1) : qint16(0));
+        r.setMeldezeit(k, k < 2 ? QByteArray(" 0:31,50") : QByteArray(" 0:00,00"));
+    }
+    return r;
+}
+
+// A directory holding an imported competition and a club's entries, officials and remarks.
+void alteVeranstaltung(const QString& dir) {
+    fuehreImportAus(planeImport(importDaten(QStringLiteral("klein.DSV7")), dir), false);
+    RecordFile f;
+    f.bind(dir + QStringLiteral("/m_Verein.dat"));
+    f.open(TVereinRecord::Groesse);
+    QList<TVereinRecord> vereine = {f.readAt<TVereinRecord>(0)};
+    f.close();
+    vereine << verein({.name = "SG Wasserfreunde", .partner = "Kai Kurz", .mail = "kai@example.org", .verband = "#16", .id = "1234"});
+    schreibeSaetze(f, vereine);
+    f.bind(dir + QStringLiteral("/EMeldung.Dat"));
+    schreibeSaetze(f, QList<TEinzelmeldungRecord>{PlatzhalterEinzel(), schwimmer(1, "Berg", "Hans", "2012", 'M', "123456"),
+                                                  schwimmer(2, "Öztürk", "Ayşe", "2013", 'W', "A-77/2026")});
+    f.bind(dir + QStringLiteral("/SMeldung.Dat"));
+    TStaffelmeldungRecord team;
+    team.setStaffelNr(1);
+    team.setAltersklasse("offen");
+    team.setGeschlecht('X');
+    schreibeSaetze(f, QList<TStaffelmeldungRecord>{PlatzhalterStaffel(), team});
+    f.bind(dir + QStringLiteral("/Kari.Dat"));
+    schreibeSaetze(f, QList<TKampfrichterRecord>{kampfrichterPlatzhalter(), kampfrichter("Meier, Eva", 2, {1})});
+    writeAll(dir + QStringLiteral("/Bemerk.Dat"), "Bitte Bahn 1\r\n");
+    QDir(dir).mkdir(QStringLiteral("Export"));
+    writeAll(dir + QStringLiteral("/Export/alt.Zip"), "PK");
+}
+
+class EinlesenTest : public ::testing::Test {
+protected:
+    void SetUp() override { G().Sprache = 'E'; }
+    void TearDown() override { G().zuruecksetzen(); }
+};
+
+TEST_F(EinlesenTest, AFreshDirectoryGetsTheFourFilesAndTheDetails) {
+    auto dir = tempDir();
+    const Importplan plan = planeImport(importDaten(QStringLiteral("gross.DSV8")), dir->path());
+    EXPECT_FALSE(plan.hatMeldungen);
+    const Importergebnis erg = fuehreImportAus(plan, false);
+    EXPECT_TRUE(erg.archiv.isEmpty());
+    EXPECT_EQ(readAll(dir->filePath(QStringLiteral("Veranst.Tit"))), plan.dateien.veranstBytes());
+    EXPECT_EQ(readAll(dir->filePath(QStringLiteral("WkTitel.dat"))), plan.dateien.wkTitelBytes());
+    EXPECT_EQ(readAll(dir->filePath(QStringLiteral("MeldGeld.dat"))), plan.dateien.meldGeldBytes());
+    EXPECT_EQ(readAll(dir->filePath(QStringLiteral("m_Verein.dat"))), satzBytes(plan.dateien.meldeadresse));
+    const auto det = leseDetails(dir->path());
+    ASSERT_TRUE(det);
+    EXPECT_EQ(det->formate, QList<Exportformat>{Exportformat::Dsv8});
+    EXPECT_EQ(det->pflichtzeiten.size(), 3);
+    EXPECT_EQ(stand(dir->path()).keys(),
+              (QStringList{QStringLiteral("Details.ini"), QStringLiteral("MeldGeld.dat"), QStringLiteral("Veranst.Tit"),
+                           QStringLiteral("WkTitel.dat"), QStringLiteral("m_Verein.dat")}));
+}
+
+TEST_F(EinlesenTest, AClubRecordAloneStaysAndTheOrganiserFilesAreReplaced) {
+    auto dir = tempDir();
+    fuehreImportAus(planeImport(importDaten(QStringLiteral("klein.DSV7")), dir->path()), false);
+    const QByteArray club = satzBytes(verein({.name = "SG Wasserfreunde", .mail = "kai@example.org"}));
+    QByteArray vereinDatei = readAll(dir->filePath(QStringLiteral("m_Verein.dat")));
+    writeAll(dir->filePath(QStringLiteral("m_Verein.dat")), vereinDatei + club);
+    const Importplan plan = planeImport(importDaten(QStringLiteral("einladung.lxf")), dir->path());
+    const Importergebnis erg = fuehreImportAus(plan, false);
+    EXPECT_TRUE(erg.archiv.isEmpty());
+    EXPECT_EQ(readAll(dir->filePath(QStringLiteral("m_Verein.dat"))), satzBytes(plan.dateien.meldeadresse) + club);
+    EXPECT_EQ(readAll(dir->filePath(QStringLiteral("WkTitel.dat"))), plan.dateien.wkTitelBytes());
+    EXPECT_TRUE(erg.bericht.join(QLatin1Char(' ')).contains(QStringLiteral("The club \"SG Wasserfreunde\" stays recorded")));
+}
+
+TEST_F(EinlesenTest, EntriesAreNeverOverwrittenWithoutArchiving) {
+    auto dir = tempDir();
+    alteVeranstaltung(dir->path());
+    const auto vorher = stand(dir->path());
+    const Importplan plan = planeImport(importDaten(QStringLiteral("gross.DSV8")), dir->path());
+    EXPECT_TRUE(plan.hatMeldungen);
+    try {
+        fuehreImportAus(plan, false);
+        ADD_FAILURE() << "not refused";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("already holds a club's entries"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(stand(dir->path()), vorher);
+}
+
+TEST_F(EinlesenTest, ArchivingMovesTheOldCompetitionAndCarriesClubOfficialsAndSwimmers) {
+    auto dir = tempDir();
+    alteVeranstaltung(dir->path());
+    const auto vorher = stand(dir->path());
+    const Importplan plan = planeImport(importDaten(QStringLiteral("gross.DSV8")), dir->path());
+    const Importergebnis erg = fuehreImportAus(plan, true, echtesDateisystem(), QDate(2027, 1, 5));
+    EXPECT_EQ(erg.archiv, dir->filePath(QStringLiteral("Archiv/2027-01-05-Herbstpokal-Kleinstadt")));
+
+    // Every old file lies unchanged in the archive.
+    const auto archiv = stand(erg.archiv);
+    EXPECT_EQ(archiv, vorher);
+
+    // The club, the officials without sections and the swimmers without entries come along.
+    const QByteArray verein = readAll(dir->filePath(QStringLiteral("m_Verein.dat")));
+    EXPECT_EQ(verein, satzBytes(plan.dateien.meldeadresse) + vorher.value(QStringLiteral("m_Verein.dat")).mid(380, 380));
+    RecordFile f;
+    f.bind(dir->filePath(QStringLiteral("EMeldung.Dat")));
+    f.open(TEinzelmeldungRecord::Groesse);
+    ASSERT_EQ(f.size(), 3);
+    const auto ayse = f.readAt<TEinzelmeldungRecord>(2);
+    f.close();
+    EXPECT_EQ(ausCp1252(ayse.Familienname()), QStringLiteral("Öztürk"));
+    EXPECT_EQ(ayse.WkPassNr(), QByteArray("A-77/2026"));
+    EXPECT_EQ(ayse.Jahrgang(), QByteArray("2013"));
+    EXPECT_EQ(ayse.Geschlecht(), 'W');
+    for (int k = 0; k < AnzahlMeldungen; ++k) {
+        EXPECT_EQ(ayse.WkIndex(k), 0);
+        EXPECT_EQ(ayse.Meldezeit(k), QByteArray(" 0:00,00"));
+    }
+    f.bind(dir->filePath(QStringLiteral("Kari.Dat")));
+    f.open(TKampfrichterRecord::Groesse);
+    ASSERT_EQ(f.size(), 2);
+    const auto eva = f.readAt<TKampfrichterRecord>(1);
+    f.close();
+    EXPECT_EQ(eva.Name(), QByteArray("Meier, Eva"));
+    EXPECT_EQ(eva.Gruppe(), 2);
+    for (int a = 0; a < 256; ++a)
+        EXPECT_FALSE(eva.Einsatz(a));
+    // Relay teams, remarks and the old archive stay behind.
+    for (const char* weg : {"SMeldung.Dat", "Bemerk.Dat", "Export"})
+        EXPECT_FALSE(QFileInfo::exists(dir->filePath(QString::fromLatin1(weg)))) << weg;
+    const QString bericht = erg.bericht.join(QLatin1Char('\n'));
+    for (const char* teil : {"Archiv/2027-01-05-Herbstpokal-Kleinstadt", "the club \"SG Wasserfreunde\"",
+                             "1 officials (without sections)", "2 swimmers", "1 relay teams"})
+        EXPECT_TRUE(bericht.contains(QString::fromUtf8(teil))) << teil << "\n" << bericht.toStdString();
+
+    // A second archive of the same name on the same day gets a name of its own.
+    EXPECT_EQ(archivVerzeichnis(dir->path(), cp("Herbstpokal Kleinstadt"), QDate(2027, 1, 5)),
+              dir->filePath(QStringLiteral("Archiv/2027-01-05-Herbstpokal-Kleinstadt-2")));
+    EXPECT_EQ(archivVerzeichnis(dir->path(), cp("Grand Prix: 2027 / Nord"), QDate(2027, 1, 5)),
+              dir->filePath(QStringLiteral("Archiv/2027-01-05-Grand-Prix-2027-Nord")));
+}
+
+// Fails the n-th operation: a rename refused, or a write that stops half-way as on a full disk.
+class FehlerDateisystem : public Dateisystem {
+public:
+    explicit FehlerDateisystem(int n) : m_n(n) {}
+    int zaehler = 0;
+    bool ausgeloest = false;
+
+    void schreibe(const QString& pfad, const QByteArray& bytes) override {
+        if (trifft()) {
+            writeAll(pfad, bytes.left(bytes.size() / 2));
+            throw IoFehler(QStringLiteral("File \"%1\": writing failed (No space left on device).").arg(pfad));
+        }
+        Dateisystem::schreibe(pfad, bytes);
+    }
+    void verschiebe(const QString& von, const QString& nach) override {
+        if (trifft())
+            throw IoFehler(QStringLiteral("File \"%1\": renaming it to \"%2\" failed (Permission denied).").arg(von, nach));
+        Dateisystem::verschiebe(von, nach);
+    }
+    void legeVerzeichnisAn(const QString& pfad) override {
+        if (trifft())
+            throw IoFehler(QStringLiteral("Directory \"%1\" cannot be created.").arg(pfad));
+        Dateisystem::legeVerzeichnisAn(pfad);
+    }
+
+private:
+    bool trifft() {
+        if (++zaehler != m_n)
+            return false;
+        ausgeloest = true;
+        return true;
+    }
+    int m_n;
+};
+
+TEST_F(EinlesenTest, AFailureAtAnyStepLeavesTheOldCompetitionCompleteInPlace) {
+    auto vorlage = tempDir();
+    alteVeranstaltung(vorlage->path());
+    const auto vorher = stand(vorlage->path());
+    int schritte = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        auto dir = tempDir();
+        copyDir(vorlage->path(), dir->path());
+        const Importplan plan = planeImport(importDaten(QStringLiteral("einladung.lef")), dir->path());
+        FehlerDateisystem fs(n);
+        try {
+            fuehreImportAus(plan, true, fs, QDate(2027, 1, 5));
+        } catch (const IoFehler& e) {
+            ASSERT_TRUE(fs.ausgeloest) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("Nothing was changed."))) << e.text().toStdString();
+            EXPECT_EQ(stand(dir->path()), vorher);
+            continue;
+        }
+        ASSERT_FALSE(fs.ausgeloest);
+        schritte = fs.zaehler;
+        break;
+    }
+    // Directories, the new files, the moves of eleven old files and the backups.
+    EXPECT_GT(schritte, 15);
+}
+
+} // namespace
