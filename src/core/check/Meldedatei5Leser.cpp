@@ -228,7 +228,8 @@ private:
         } else if (wort == "PNMELDUNG") {
             rang(RangPerson, false);
             felder(rest, f, 5);
-            const qsizetype komma = f[0].indexOf(", ");
+            // Without a first name the field ends in the bare comma the blanks were trimmed from.
+            const qsizetype komma = f[0].endsWith(',') && !f[0].contains(", ") ? f[0].size() - 1 : f[0].indexOf(", ");
             if (komma < 0)
                 fehler(tr3("der Name \"%1\" hat kein \", \" zwischen Familien- und Vornamen",
                            "the name \"%1\" has no \", \" between surname and first name",
@@ -238,7 +239,8 @@ private:
             if (!f[4].isEmpty())
                 fehler(tr3("das fünfte Feld ist nicht leer", "the fifth field is not empty",
                            "le cinquième champ n'est pas vide", "the fifth field is not empty"));
-            m.schwimmer << StandSchwimmer{text(ohneBlanks(f[0].first(komma))), text(ohneBlanks(f[0].sliced(komma + 2))),
+            m.schwimmer << StandSchwimmer{text(ohneBlanks(f[0].first(komma))),
+                                          text(ohneBlanks(f[0].sliced(std::min(komma + 2, f[0].size())))),
                                           text(f[1]), text(f[2]), text(f[3]), {}};
             m_offen = OffenSchwimmer;
         } else if (wort == "STMELDUNG") {

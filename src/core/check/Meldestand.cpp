@@ -189,7 +189,7 @@ Meldestand MeldestandAusDateien() {
             if (s.Familienname() == "???")
                 continue;
             m.schwimmer << StandSchwimmer{text(s.Familienname()), text(s.Vorname()), text(s.WkPassNr()),
-                                          ausCp1252(QByteArray(1, s.Geschlecht())), text(s.Jahrgang()),
+                                          text(QByteArray(1, s.Geschlecht())), text(s.Jahrgang()),
                                           starts(s, *wk, nr, mitStunden)};
         }
     }
@@ -204,7 +204,7 @@ Meldestand MeldestandAusDateien() {
             if (s.Altersklasse() == "????")
                 continue;
             m.staffeln << StandStaffel{QString::number(s.StaffelNr()), text(s.Altersklasse()),
-                                       ausCp1252(QByteArray(1, s.Geschlecht())).trimmed(),
+                                       text(QByteArray(1, s.Geschlecht())),
                                        starts(s, *wk, nr, mitStunden)};
         }
     }

@@ -57,7 +57,7 @@ TEST(RueckpruefungFormate, UnbeschaedigteDateienStimmen) {
         SCOPED_TRACE(formatKennung(f).toStdString());
         const Datei d = schreibe(f);
         ASSERT_FALSE(d.modell.personen.isEmpty());
-        EXPECT_EQ(fehlerText([&] { PruefeMeldeliste(d.pfad, d.modell); }), QString());
+        EXPECT_EQ(fehlerText([&] { PruefeMeldeliste(d.pfad, d.modell); }).toStdString(), "");
     }
 }
 

@@ -7,6 +7,8 @@
 #include "core/check/Rueckpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
+#include "core/main/RecordFile.h"
+#include "core/records/MeldungRecords.h"
 #include "core/main/Win1252.h"
 #include "core/transfer/Meldedatei.h"
 
@@ -47,7 +49,7 @@ TEST(Rueckpruefung, UnbeschaedigteDateienAllerFaelleStimmen) {
     for (const QString& fall : faelle(kCases)) {
         SCOPED_TRACE(fall.toStdString());
         const Geschrieben g = schreibe(fall);
-        EXPECT_EQ(fehlerText([&] { PruefeMeldedatei5(g.dsv); }), QString());
+        EXPECT_EQ(fehlerText([&] { PruefeMeldedatei5(g.dsv); }).toStdString(), "");
     }
 }
 
@@ -60,7 +62,7 @@ TEST(Rueckpruefung, FremdeVereinsdatenStimmen) {
         const QString dsv = tmp->path() + QStringLiteral("/out.DSV");
         TLaufDaten lauf;
         SchreibeMeldedatei(lauf, dsv);
-        EXPECT_EQ(fehlerText([&] { PruefeMeldedatei5(dsv); }), QString());
+        EXPECT_EQ(fehlerText([&] { PruefeMeldedatei5(dsv); }).toStdString(), "");
         const Meldestand m = MeldestandAusDateien();
         EXPECT_FALSE(m.schwimmer.isEmpty());
         EXPECT_EQ(LeseMeldedatei5(dsv).stand.schwimmer.size(), m.schwimmer.size());
@@ -179,6 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
         Regelbruch{"NameOhneKomma", kopf() + "PNMELDUNG: Anna; 1; W; 1990; ;\r\nSTARTS:\r\nDATEIENDE\r\n",
                    "line 10: the name \"Anna\" has no \", \" between surname and first name"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Rueckpruefung, SchwimmerOhneVornamenUndGeschlechtStimmt) {
+    // Odd but storable records must not stop a transfer as a false program fault.
+    Geschrieben g = schreibe(QStringLiteral("voll-9999"));
+    {
+        Geoeffnet f(G().EinzelDatei, TEinzelmeldungRecord::Groesse);
+        TEinzelmeldungRecord r = f->readAt<TEinzelmeldungRecord>(1);
+        r.setVorname("");
+        r.setGeschlecht(' ');
+        f->writeAt(1, r);
+    }
+    TLaufDaten lauf;
+    SchreibeMeldedatei(lauf, g.dsv);
+    EXPECT_TRUE(readAll(g.dsv).contains("PNMELDUNG: Muster,   "));
+    EXPECT_EQ(fehlerText([&] { PruefeMeldedatei5(g.dsv); }).toStdString(), "");
+}
 
 TEST(Zeilenregeln, GueltigeDateiErgibtIhrenInhalt) {
     const QByteArray datei = kopf() +
