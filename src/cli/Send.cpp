@@ -118,14 +118,10 @@ int befehlSend(const QStringList& args, Ausgabe& io) {
         verein = f->readAt<TVereinRecord>(1);
     }
 
-    QString kennwort = qEnvironmentVariable("ZORIRODA_SMTP_PASSWORD");
-    if (kennwort.isEmpty()) {
-        QString fehler;
-        if (auto k = leseKennwort(e, &fehler))
-            kennwort = *k;
-        else if (auto p = frageKennwort(io.err))
-            kennwort = *p;
-    }
+    QString warum;
+    const QString kennwort = ermittleKennwort(e, [&io](const MailEinstellungen&) { return frageKennwort(io.err); }, &warum);
+    if (kennwort.isEmpty() && !warum.isEmpty())
+        io.err << "send: " << warum << "\n";
 
     Statuslog log;
     Versand v(log, e, kennwort, verbinde(absDir, QStringLiteral("MAILER.LOG")));

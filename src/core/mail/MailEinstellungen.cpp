@@ -1,7 +1,11 @@
 #include "core/mail/MailEinstellungen.h"
 
+#include "core/main/Texte.h"
+
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
+
+#include <mutex>
 
 namespace zr {
 namespace {
@@ -92,6 +96,60 @@ bool speichereKennwort(const MailEinstellungen& e, const QString& kennwort, QStr
     job.setInsecureFallback(false);
     job.setTextData(kennwort);
     return fuehreAus(job, fehler);
+}
+
+namespace {
+struct Sitzungskennwort {
+    std::mutex m;
+    QString schluessel;
+    QString kennwort;
+};
+Sitzungskennwort& sitzung() {
+    static Sitzungskennwort k;
+    return k;
+}
+} // namespace
+
+void merkeSitzungsKennwort(const MailEinstellungen& e, const QString& kennwort) {
+    std::lock_guard<std::mutex> lock(sitzung().m);
+    sitzung().schluessel = kennwortSchluessel(e);
+    sitzung().kennwort = kennwort;
+}
+
+void vergissSitzungsKennwort() {
+    std::lock_guard<std::mutex> lock(sitzung().m);
+    sitzung().schluessel.clear();
+    sitzung().kennwort.clear();
+}
+
+QString ermittleKennwort(const MailEinstellungen& e, const Kennwortfrage& frage, QString* warum) {
+    {
+        std::lock_guard<std::mutex> lock(sitzung().m);
+        if (!sitzung().kennwort.isEmpty() && sitzung().schluessel == kennwortSchluessel(e))
+            return sitzung().kennwort;
+    }
+    if (const QString k = qEnvironmentVariable(kKennwortVariable); !k.isEmpty())
+        return k;
+    QString schluesselbund;
+    if (auto k = leseKennwort(e, &schluesselbund); k && !k->isEmpty())
+        return *k;
+    if (e.host.isEmpty() || e.benutzer.isEmpty())
+        return QString();
+    if (frage) {
+        if (const std::optional<QString> k = frage(e)) {
+            if (!k->isEmpty())
+                merkeSitzungsKennwort(e, *k);
+            return *k;
+        }
+    }
+    if (warum)
+        *warum = tr3("kein Kennwort für %1 auf %2: weder in %3 noch im Schlüsselbund (%4), und es wurde keins eingegeben",
+                     "no password for %1 on %2: neither in %3 nor in the keychain (%4), and none was typed",
+                     "pas de mot de passe pour %1 sur %2 : ni dans %3 ni dans le trousseau (%4), et aucun n'a été saisi",
+                     "no password for %1 on %2: neither in %3 nor in the keychain (%4), and none was typed")
+                     .arg(e.benutzer, e.host, QString::fromLatin1(kKennwortVariable),
+                          schluesselbund.isEmpty() ? QStringLiteral("-") : schluesselbund);
+    return QString();
 }
 
 } // namespace zr

@@ -34,11 +34,11 @@ void Statuslog::SchreibeStatusZeile(const QByteArray& text, bool eigenerText) {
     SchreibeStatus(text + '\n', eigenerText);
 }
 
-void Statuslog::SchreibeSeeFehler(int code, const QByteArray& fehlertext) {
+void Statuslog::SchreibeSeeFehler(int code, const QByteArray& fehlertext, bool eigenerText) {
     if (code >= 0)
         return;
     if (!fehlertext.isEmpty())
-        SchreibeStatusZeile(fehlertext.left(120));
+        SchreibeStatusZeile(fehlertext.left(120), eigenerText);
     SchreibeMeldung(nachCp1252(tr3("SEE-Fehler ", "SEE error ", "erreur SEE ", "SEE error ")) +
                     QByteArray::number(code) + '.');
 }

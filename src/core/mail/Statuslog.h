@@ -17,9 +17,15 @@ public:
     void SchreibeStatusZeile(const QByteArray& text, bool eigenerText = false);
     void SchreibeMeldung(const QByteArray& text) { SchreibeStatusZeile(text, true); }
     // A negative code writes the error text (when there is one) and "SEE error <code>.".
-    void SchreibeSeeFehler(int code, const QByteArray& fehlertext);
+    // `eigenerText`: the error text is one of the program's own, in the user's language.
+    void SchreibeSeeFehler(int code, const QByteArray& fehlertext, bool eigenerText = false);
 
     const QList<QByteArray>& zeilen() const { return m_zeilen; }
+    // Takes over the lines of a log written elsewhere (a sending in another thread).
+    void setzeZeilen(const QList<QByteArray>& z) {
+        m_zeilen = z;
+        melde();
+    }
     QByteArray text() const; // lines joined by LF
     // Called after each change so a view can repaint.
     std::function<void()> geaendert;

@@ -4,6 +4,8 @@
 #include "core/main/Texte.h"
 #include "core/main/Win1252.h"
 
+#include <QDir>
+
 namespace zr {
 
 QList<QByteArray> nachrichtenText() {
@@ -30,6 +32,10 @@ MailFelder mailFelder(const TVereinRecord& verein, const QString& archiv) {
     return f;
 }
 
+bool VersandErgebnis::beideAngenommen() const {
+    return zustellungen.size() == 2 && zustellungen.at(0).angenommen && zustellungen.at(1).angenommen;
+}
+
 Versand::Versand(Statuslog& log, MailEinstellungen einstellungen, QString kennwort, QString mailerLog)
     : m_log(log), m_e(std::move(einstellungen)), m_kennwort(std::move(kennwort)), m_mailerLog(std::move(mailerLog)) {}
 
@@ -50,6 +56,7 @@ QByteArray statusText(const char* de, const char* en, const char* fr) { return n
 
 void Versand::SendeMail(const QByteArray& Empfaenger, const MailFelder& f) {
     Statuslog& log = m_log;
+    m_ergebnis.zustellungen.append({Empfaenger, false, QByteArray()});
     log.SchreibeStatusZeile(QByteArray());
     if (log.zeilen().size() > 1)
         log.SchreibeStatusZeile(QByteArray());
@@ -83,6 +90,12 @@ void Versand::SendeMail(const QByteArray& Empfaenger, const MailFelder& f) {
         return abbruch(statusText("kein eMail-Text", "no mail-text", "pas de texte de l'eMail"));
 
     SmtpVerbindung smtp(m_e, m_kennwort, m_mailerLog);
+    smtp.setzeZeitlimits(m_limits);
+    smtp.setzeAbbruch(m_abbruch);
+    if (!m_mailerLog.isEmpty() && !smtp.logFehler().isEmpty())
+        log.SchreibeMeldung(nachCp1252(tr3("%1 kann nicht geschrieben werden (%2).", "%1 cannot be written (%2).",
+                                           "%1 ne peut pas être écrit (%2).", "%1 cannot be written (%2).")
+                                           .arg(QDir::toNativeSeparators(m_mailerLog), smtp.logFehler())));
     const int init = smtp.oeffne();
     if (init < 0) {
         log.SchreibeMeldung(statusText("Initialisierungsfehler (Fehler ", "Initialisation error (Error ",
@@ -93,8 +106,11 @@ void Versand::SendeMail(const QByteArray& Empfaenger, const MailFelder& f) {
     }
     const auto fehler = [&](const QByteArray& vorsatz, int code) {
         log.SchreibeStatus(vorsatz, true);
-        log.SchreibeSeeFehler(code, smtp.fehlertext(code));
+        // The texts of a cancel, a silent server or an unreadable attachment are our own.
+        log.SchreibeSeeFehler(code, smtp.fehlertext(code), code <= kFehlerAbbruch);
         ++Fehleranzahl;
+        if (code == kFehlerAbbruch)
+            m_ergebnis.abgebrochen = true;
         smtp.schliesse();
     };
 
@@ -116,8 +132,14 @@ void Versand::SendeMail(const QByteArray& Empfaenger, const MailFelder& f) {
         nachNoop);
     if (rc < 0)
         return fehler(nachNoop ? QByteArray("seeCommand: ") : QByteArray("seeSmtpConnect: "), rc);
-    log.SchreibeMeldung(
-        statusText("Anmeldung erfolgreich !", "Authentication successful !", "Authentification réussie !"));
+    // A server that offers no AUTH is used without a login; the log must not claim one.
+    if (smtp.angemeldet())
+        log.SchreibeMeldung(
+            statusText("Anmeldung erfolgreich !", "Authentication successful !", "Authentification réussie !"));
+    else
+        log.SchreibeMeldung(statusText("Keine Anmeldung: der Server bietet keine an.",
+                                       "No login took place: the server offers none.",
+                                       "Pas de connexion : le serveur n'en propose pas."));
 
     log.SchreibeMeldung(statusText("eMail wird gesendet ...", "Sending mail ...", "Envoi de l'eMail ..."));
     const QString anhang = f.eAttach.trimmed().isEmpty() ? QString() : f.eAttach;
@@ -130,6 +152,8 @@ void Versand::SendeMail(const QByteArray& Empfaenger, const MailFelder& f) {
     if (const int s = smtp.sende(absender, empfaenger, f.eSubj, text, anhang); s < 0)
         return fehler("seeSendEmail: ", s);
     log.SchreibeMeldung(statusText("Die eMail wurde gesendet.", "Email has been sent.", "L'eMail a été envoyé."));
+    m_ergebnis.zustellungen.last().angenommen = true;
+    m_ergebnis.zustellungen.last().antwort = smtp.antwort();
     smtp.schliesse();
     Antworten << smtp.antwort();
     ++Gesendet;
@@ -139,8 +163,22 @@ void Versand::SendeBeide(const TVereinRecord& verein, const QByteArray& meldeadr
     Fehleranzahl = 0;
     Gesendet = 0;
     Antworten.clear();
+    m_ergebnis = {};
+    // The log holds this sending only; a failure to write it is reported by each connection.
+    if (!m_mailerLog.isEmpty())
+        beginneSmtpLog(m_mailerLog);
     const MailFelder f = mailFelder(verein, archiv);
     SendeMail(meldeadresse.left(40), f);
+    if (m_abbruch && m_abbruch->ausgeloest()) {
+        m_ergebnis.abgebrochen = true;
+        m_log.SchreibeStatusZeile(QByteArray());
+        m_log.SchreibeMeldung(nachCp1252(tr3("Versand abgebrochen: die Kopie an %1 wurde nicht gesendet.",
+                                             "Sending cancelled: the copy to %1 has not been sent.",
+                                             "Envoi annulé : la copie à %1 n'a pas été envoyée.",
+                                             "Sending cancelled: the copy to %1 has not been sent.")
+                                             .arg(ausCp1252(verein.eMail().left(40).trimmed()))));
+        return;
+    }
     SendeMail(verein.eMail().left(40), f);
     if (Gesendet == 2 && Fehleranzahl == 0)
         vermerke({meldeadresse.left(40), verein.eMail().left(40)}, archiv);

@@ -2,6 +2,7 @@
 #pragma once
 #include "core/records/VereinRecord.h"
 #include "core/mail/MailEinstellungen.h"
+#include "core/mail/SmtpVerbindung.h"
 #include "core/mail/Statuslog.h"
 
 #include <QByteArray>
@@ -24,15 +25,37 @@ QList<QByteArray> nachrichtenText();
 // The fields as sending fills them from the club record and the archive path.
 MailFelder mailFelder(const TVereinRecord& verein, const QString& archiv);
 
+// What became of one mail.
+struct Zustellung {
+    QByteArray empfaenger;   // the address as it was given
+    bool angenommen = false; // the server took the whole message
+    QByteArray antwort;      // its answer to the message ("250 ..."); empty when it never had it all
+};
+
+// What a sending achieved, for whoever records it.
+struct VersandErgebnis {
+    QList<Zustellung> zustellungen; // in the order sent: the organiser, then the club's copy
+    bool abgebrochen = false;       // the user cancelled
+    // Both mails of sending now were accepted.
+    bool beideAngenommen() const;
+};
+
 class Versand {
 public:
     Versand(Statuslog& log, MailEinstellungen einstellungen, QString kennwort, QString mailerLog);
 
+    void setzeZeitlimits(const SmtpZeitlimits& z) { m_limits = z; }
+    // Checked between and during the connections; may be triggered from another thread.
+    void setzeAbbruch(Abbruch* a) { m_abbruch = a; }
+
     // One connection to `Empfaenger`; failures only reach the log and the counters.
     void SendeMail(const QByteArray& Empfaenger, const MailFelder& felder);
-    // Steps 3 to 6 of sending now: fill the fields from the club, mail the organiser, then the club.
-    // When both were accepted, the sending is recorded in the submission log beside MAILER.LOG.
+    // Sending now: fill the fields from the club, mail the organiser, then the club. MAILER.LOG
+    // starts afresh and then holds the dialogues of this sending only. When both were accepted,
+    // the sending is recorded in the submission log beside MAILER.LOG.
     void SendeBeide(const TVereinRecord& verein, const QByteArray& meldeadresse, const QString& archiv);
+
+    const VersandErgebnis& ergebnis() const { return m_ergebnis; }
 
     int Fehleranzahl = 0;
     int Gesendet = 0;
@@ -45,6 +68,9 @@ private:
     MailEinstellungen m_e;
     QString m_kennwort;
     QString m_mailerLog;
+    SmtpZeitlimits m_limits;
+    Abbruch* m_abbruch = nullptr;
+    VersandErgebnis m_ergebnis;
 };
 
 } // namespace zr

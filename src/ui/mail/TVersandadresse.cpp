@@ -14,6 +14,8 @@
 #include "ui/main/Symbole.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
@@ -24,22 +26,9 @@
 #include <QStyle>
 
 namespace zr {
-namespace {
-struct Sitzungskennwort {
-    QString schluessel;
-    QString kennwort;
-};
-Sitzungskennwort& sitzung() {
-    static Sitzungskennwort k;
-    return k;
-}
 
-} // namespace
-
-void TVersandadresse::setzeSitzungsKennwort(const MailEinstellungen& e, const QString& k) {
-    sitzung() = {kennwortSchluessel(e), k};
-}
-void TVersandadresse::vergissSitzungsKennwort() { sitzung() = {}; }
+void TVersandadresse::setzeSitzungsKennwort(const MailEinstellungen& e, const QString& k) { merkeSitzungsKennwort(e, k); }
+void TVersandadresse::vergissSitzungsKennwort() { zr::vergissSitzungsKennwort(); }
 
 TVersandadresse::TVersandadresse(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TVersandadresse"));
@@ -108,6 +97,13 @@ TVersandadresse::TVersandadresse(QWidget* parent) : QDialog(parent) {
     m_ende->hide();
     connect(m_ende, &QPushButton::clicked, this, &TVersandadresse::accept);
 
+    m_abbrechen = new QPushButton(this);
+    m_abbrechen->setObjectName(QStringLiteral("SchalterAbbrechen"));
+    m_abbrechen->setGeometry(174, 306, 78, 32);
+    m_abbrechen->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    m_abbrechen->hide();
+    connect(m_abbrechen, &QPushButton::clicked, this, &TVersandadresse::SchalterAbbrechenClick);
+
     // The hidden fields that hold what one sending uses.
     m_eMail = new QPlainTextEdit(this);
     m_eMail->setObjectName(QStringLiteral("eMail"));
@@ -145,6 +141,7 @@ void TVersandadresse::SetzeSprache() {
     m_jetzt->setText(tr3("jetzt", "now", "maintenant"));
     m_spaeter->setText(tr3("später", "later", "plus tard"));
     m_ende->setText(tr3("Ende", "End", "Fin"));
+    m_abbrechen->setText(tr3("Abbrechen", "Cancel", "Annuler"));
     m_einstellungen->setText(tr3("Server-Einstellungen", "Server settings", "Paramètres du serveur"));
 }
 
@@ -206,20 +203,41 @@ void TVersandadresse::SchalterEinstellungenClick() {
 }
 
 QString TVersandadresse::kennwortFuer(const MailEinstellungen& e) {
-    if (!sitzung().kennwort.isEmpty() && sitzung().schluessel == kennwortSchluessel(e))
-        return sitzung().kennwort;
-    if (auto k = leseKennwort(e); k && !k->isEmpty())
-        return *k;
-    if (e.host.isEmpty() || e.benutzer.isEmpty())
-        return QString();
-    bool ok = false;
-    const QString k = QInputDialog::getText(
-        this, tr3("Kennwort", "Password", "Mot de passe"),
-        tr3("Kennwort für %1 auf %2:", "Password of %1 on %2:", "Mot de passe de %1 sur %2 :").arg(e.benutzer, e.host),
-        QLineEdit::Password, QString(), &ok);
-    if (ok)
-        setzeSitzungsKennwort(e, k);
-    return ok ? k : QString();
+    return ermittleKennwort(e, [this](const MailEinstellungen& m) -> std::optional<QString> {
+        bool ok = false;
+        const QString k = QInputDialog::getText(this, tr3("Kennwort", "Password", "Mot de passe"),
+                                                tr3("Kennwort für %1 auf %2:", "Password of %1 on %2:",
+                                                    "Mot de passe de %1 sur %2 :")
+                                                    .arg(m.benutzer, m.host),
+                                                QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return k;
+    });
+}
+
+void TVersandadresse::SchalterAbbrechenClick() {
+    if (!m_versand.laeuft())
+        return;
+    m_abbrechen->setEnabled(false);
+    m_versand.brichAb();
+}
+
+void TVersandadresse::reject() {
+    if (m_versand.laeuft()) {
+        SchalterAbbrechenClick();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TVersandadresse::closeEvent(QCloseEvent* e) {
+    if (m_versand.laeuft()) {
+        SchalterAbbrechenClick();
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void TVersandadresse::eMailJetztClick() {
@@ -260,12 +278,20 @@ void TVersandadresse::eMailJetztClick() {
     const QString kennwort = kennwortFuer(e);
     const QByteArray empfaenger = nachCp1252(m_eMail->toPlainText().section(QLatin1Char('\n'), 0, 0));
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Versand v(m_log, e, kennwort, verbinde(G().Programmverzeichnis, QStringLiteral("MAILER.LOG")));
-    v.SendeBeide(verein, empfaenger, m_archiv);
-    QApplication::restoreOverrideCursor();
-    m_fehler = v.Fehleranzahl;
-    m_gesendet = v.Gesendet;
+    // The sending runs in a thread of its own; this window keeps answering, shows every step and
+    // offers to cancel until it has ended.
+    m_abbrechen->setEnabled(true);
+    m_abbrechen->show();
+    m_abbrechen->setFocus();
+    QEventLoop warten;
+    connect(&m_versand, &Hintergrundversand::fertig, &warten, &QEventLoop::quit);
+    m_versand.starte({e, kennwort, verbinde(G().Programmverzeichnis, QStringLiteral("MAILER.LOG")), verein, empfaenger,
+                      m_archiv, m_zeitlimits});
+    if (m_versand.laeuft())
+        warten.exec();
+    m_abbrechen->hide();
+    m_fehler = m_versand.Fehleranzahl();
+    m_gesendet = m_versand.Gesendet();
 
     m_status->setStyleSheet(m_fehler > 0 ? QStringLiteral("QPlainTextEdit { background: red; }")
                                          : QStringLiteral("QPlainTextEdit { background: lime; }"));

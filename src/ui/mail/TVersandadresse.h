@@ -1,5 +1,6 @@
 // The e-mail dialog after a transfer: check the printout, wait, then send now or later.
 #pragma once
+#include "core/mail/Hintergrundversand.h"
 #include "core/mail/MailEinstellungen.h"
 #include "core/mail/Statuslog.h"
 
@@ -38,18 +39,29 @@ public:
     void setzeEinstellungen(QSettings* s);
     // Opens the settings dialog.
     void SchalterEinstellungenClick();
+    // Ends the sending in progress: the connection is closed at once, the copy is not sent.
+    void SchalterAbbrechenClick();
+    // How long the server may take (tests shorten it).
+    void setzeZeitlimits(const SmtpZeitlimits& z) { m_zeitlimits = z; }
+    bool sendetGerade() const { return m_versand.laeuft(); }
 
     int Fehleranzahl() const { return m_fehler; }
     int Gesendet() const { return m_gesendet; }
     const Statuslog& status() const { return m_log; }
+    // Of the last sending: both mails accepted, the server's answers.
+    const VersandErgebnis& ergebnis() const { return m_versand.ergebnis(); }
 
     // The password held for this run only (typed in the settings or when asked); it belongs to
     // the login and server of `e` and is never offered to another.
     static void setzeSitzungsKennwort(const MailEinstellungen& e, const QString& k);
     static void vergissSitzungsKennwort();
 
+    // While sending, Escape and the close box cancel instead of leaving the sending behind.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QString kennwortFuer(const MailEinstellungen& e);
@@ -64,6 +76,7 @@ private:
     QPushButton* m_einstellungen;
     QPlainTextEdit* m_status;
     QPushButton* m_ende;
+    QPushButton* m_abbrechen;
     QPlainTextEdit* m_eMail;
     QLineEdit* m_eFromName;
     QLineEdit* m_eFromMail;
@@ -72,6 +85,8 @@ private:
     QLineEdit* m_eAttach;
 
     Statuslog m_log;
+    Hintergrundversand m_versand{m_log};
+    SmtpZeitlimits m_zeitlimits;
     int m_fehler = 0;
     int m_gesendet = 0;
     QString m_archiv;

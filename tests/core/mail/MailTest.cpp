@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "SmtpServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -13,7 +14,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
+#include <QElapsedTimer>
 #include <QThread>
+
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +108,77 @@ TEST(Statuslog, SeeErrorOnlyForNegativeCodes) {
     EXPECT_EQ(log.zeilen(), (QList<QByteArray>{"Couldn't connect to server", "SEE error -7.", ""}));
 }
 
+// One order for the program and the tool: this run's password of the same login, the
+// environment, the keychain (none here), then the question, whose answer is held.
+TEST(Kennwort, SessionThenEnvironmentThenKeychainThenTheQuestion) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zoriroda-test-bus");
+    // The keychain's jobs report through the event loop of an application, as in the tool.
+    static int argc = 1;
+    static char name[] = "test_core_mail";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    MailEinstellungen e;
+    e.host = QStringLiteral("smtp.example.org");
+    e.benutzer = QStringLiteral("verein");
+    MailEinstellungen anderer = e;
+    anderer.benutzer = QStringLiteral("jemand");
+    int gefragt = 0;
+    const auto frage = [&](std::optional<QString> antwort) {
+        return [&gefragt, antwort](const MailEinstellungen&) {
+            ++gefragt;
+            return antwort;
+        };
+    };
+    struct Fall {
+        const char* was;
+        std::function<void()> vorher;
+        std::optional<QString> antwort;
+        QString erwartet;
+        int fragen;
+    };
+    const Fall faelle[] = {
+        {"this login's session password before the environment",
+         [&] {
+             merkeSitzungsKennwort(e, QStringLiteral("sitzung"));
+             qputenv(kKennwortVariable, "umgebung");
+         },
+         QStringLiteral("gefragt"), QStringLiteral("sitzung"), 0},
+        {"another login's is never offered",
+         [&] {
+             merkeSitzungsKennwort(anderer, QStringLiteral("sitzung"));
+             qputenv(kKennwortVariable, "umgebung");
+         },
+         QStringLiteral("gefragt"), QStringLiteral("umgebung"), 0},
+        {"asked last", [] {}, QStringLiteral("gefragt"), QStringLiteral("gefragt"), 1},
+        {"declined", [] {}, std::nullopt, QString(), 1},
+    };
+    for (const Fall& f : faelle) {
+        vergissSitzungsKennwort();
+        qunsetenv(kKennwortVariable);
+        gefragt = 0;
+        f.vorher();
+        QString warum;
+        EXPECT_EQ(ermittleKennwort(e, frage(f.antwort), &warum), f.erwartet) << f.was;
+        EXPECT_EQ(gefragt, f.fragen) << f.was;
+        if (f.erwartet.isEmpty())
+            EXPECT_TRUE(warum.contains(QLatin1String("neither in ZORIRODA_SMTP_PASSWORD nor in the keychain")))
+                << warum.toStdString();
+    }
+    // The answer is held for the run: not asked again.
+    vergissSitzungsKennwort();
+    gefragt = 0;
+    EXPECT_EQ(ermittleKennwort(e, frage(QStringLiteral("einmal"))), QStringLiteral("einmal"));
+    EXPECT_EQ(ermittleKennwort(e, frage(QStringLiteral("zweimal"))), QStringLiteral("einmal"));
+    EXPECT_EQ(gefragt, 1);
+    // Without server or login there is nobody to ask for.
+    vergissSitzungsKennwort();
+    MailEinstellungen ohneServer = e;
+    ohneServer.host.clear();
+    EXPECT_EQ(ermittleKennwort(ohneServer, frage(QStringLiteral("x"))), QString());
+    EXPECT_EQ(gefragt, 1);
+    vergissSitzungsKennwort();
+}
+
 TEST(Adresse, FormatCheck) {
     struct Fall {
         const char* text;
@@ -173,6 +249,15 @@ TEST_F(MailFixture, SendsToOrganiserAndCopyToClubWithStartTls) {
 
     EXPECT_EQ(v.Gesendet, 2);
     EXPECT_EQ(v.Fehleranzahl, 0);
+    // What a record of the submission takes: both accepted, and the server's own answers.
+    const VersandErgebnis& erg = v.ergebnis();
+    EXPECT_TRUE(erg.beideAngenommen());
+    EXPECT_FALSE(erg.abgebrochen);
+    ASSERT_EQ(erg.zustellungen.size(), 2);
+    EXPECT_EQ(erg.zustellungen.at(0).empfaenger, QByteArray("meldung@example.org"));
+    EXPECT_EQ(erg.zustellungen.at(0).antwort, QByteArray("250 OK: queued as 1"));
+    EXPECT_EQ(erg.zustellungen.at(1).empfaenger, QByteArray("club@example.org"));
+    EXPECT_EQ(erg.zustellungen.at(1).antwort, QByteArray("250 OK: queued as 2"));
     QList<QByteArray> erwartet = erfolg("meldung@example.org");
     erwartet << "" << "" << erfolg("club@example.org") << "";
     EXPECT_EQ(log.zeilen(), erwartet) << log.text().constData();
@@ -355,20 +440,147 @@ TEST_F(MailFixture, UntrustedOrMismatchedCertificateStopsBeforeLogin) {
     EXPECT_TRUE(server.nachrichten().isEmpty());
 }
 
-TEST_F(MailFixture, MissingArchiveFailsTheSendingAndDeliversNothing) {
+TEST_F(MailFixture, UnreadableArchiveFailsTheSendingWithTheReasonAndDeliversNothing) {
     SmtpServer server(false);
-    QFile::remove(archiv);
+    struct Fall {
+        const char* was;
+        std::function<void()> mache;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"missing", [&] { QFile::remove(archiv); }, "No such file or directory"},
+        {"a directory", [&] { QFile::remove(archiv); QDir().mkdir(archiv); }, "not a plain file"},
+    };
+    for (const Fall& f : faelle) {
+        f.mache();
+        Statuslog log;
+        Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
+        v.SendeMail("meldung@example.org", mailFelder(verein, archiv));
+        EXPECT_EQ(v.Gesendet, 0) << f.was;
+        EXPECT_EQ(v.Fehleranzahl, 1) << f.was;
+        const QList<QByteArray> z = ohneLeer(log.zeilen());
+        ASSERT_EQ(z.size(), 9) << log.text().constData();
+        EXPECT_EQ(z.mid(0, 7), erfolg("meldung@example.org").mid(0, 7)) << f.was;
+        EXPECT_EQ(z.at(7), "seeSendEmail: attachment \"" + QFile::encodeName(QDir::toNativeSeparators(archiv)) + "\": " +
+                               f.grund)
+            << log.text().constData();
+        EXPECT_EQ(z.at(8), QByteArray("SEE error -1005.")) << f.was;
+        QDir().rmdir(archiv);
+    }
+    EXPECT_TRUE(server.nachrichten().isEmpty());
+}
+
+TEST_F(MailFixture, ServerWithoutAuthIsUsedSayingNoLoginTookPlace) {
+    SmtpServer server(false, false, false, {QStringLiteral("--no-auth")});
     Statuslog log;
     Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
     v.SendeMail("meldung@example.org", mailFelder(verein, archiv));
-    EXPECT_EQ(v.Gesendet, 0);
-    EXPECT_EQ(v.Fehleranzahl, 1);
-    const QList<QByteArray> z = ohneLeer(log.zeilen());
-    ASSERT_GE(z.size(), 9) << log.text().constData();
-    EXPECT_EQ(z.mid(0, 7), erfolg("meldung@example.org").mid(0, 7));
-    EXPECT_TRUE(z.at(7).startsWith("seeSendEmail: ")) << log.text().constData();
-    EXPECT_TRUE(z.last().startsWith("SEE error -")) << log.text().constData();
-    EXPECT_TRUE(server.nachrichten().isEmpty());
+    EXPECT_EQ(v.Gesendet, 1) << log.text().constData();
+    QList<QByteArray> erwartet = erfolg("meldung@example.org");
+    erwartet[5] = "No login took place: the server offers none.";
+    EXPECT_EQ(ohneLeer(log.zeilen()), erwartet);
+    EXPECT_FALSE(mailerLogText().contains("> AUTH")) << mailerLogText().constData();
+    EXPECT_EQ(server.nachrichten().size(), 1);
+}
+
+// A server that falls silent is given up after the answer time (shortened here), at whatever
+// step it stops, and the connection is closed; nothing counts as sent.
+TEST_F(MailFixture, ServerThatStopsAnsweringIsGivenUp) {
+    struct Fall {
+        const char* befehl;
+        QList<QByteArray> bisDahin; // the status lines after "Connecting ..."
+        const char* vorsatz;
+    };
+    const Fall faelle[] = {
+        {"EHLO", {}, "seeSmtpConnect: "},
+        {"NOOP", {"Connected.", "Sending NOOP ..."}, "seeCommand: "},
+        {"DATA", {"Connected.", "Sending NOOP ...", "Authentication successful !", "Sending mail ..."}, "seeSendEmail: "},
+    };
+    for (const Fall& f : faelle) {
+        SmtpServer server(false, false, false, {QStringLiteral("--hang"), QLatin1String(f.befehl)});
+        Statuslog log;
+        Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
+        v.setzeZeitlimits({2000, 300});
+        QElapsedTimer uhr;
+        uhr.start();
+        v.SendeMail("meldung@example.org", mailFelder(verein, archiv));
+        EXPECT_LT(uhr.elapsed(), 5000) << f.befehl;
+        EXPECT_EQ(v.Gesendet, 0) << f.befehl;
+        EXPECT_EQ(v.Fehleranzahl, 1) << f.befehl;
+        QList<QByteArray> erwartet{"eMail to:     meldung@example.org", QByteArray(60, '='), "Connecting ..."};
+        erwartet << f.bisDahin << QByteArray(f.vorsatz) + "the server did not answer for 1 s" << "SEE error -1004.";
+        EXPECT_EQ(ohneLeer(log.zeilen()), erwartet) << log.text().constData();
+        ASSERT_EQ(v.ergebnis().zustellungen.size(), 1);
+        EXPECT_FALSE(v.ergebnis().zustellungen.at(0).angenommen);
+        EXPECT_TRUE(server.nachrichten().isEmpty()) << f.befehl;
+        QElapsedTimer warte;
+        warte.start();
+        while (server.geschlossen().isEmpty() && warte.elapsed() < 3000)
+            QThread::msleep(20);
+        EXPECT_EQ(server.geschlossen(), QByteArray(f.befehl) + '\n');
+    }
+}
+
+// The user's cancel, from another thread while the server keeps silent, ends the connection at
+// once (the answer time is the real one here) and the copy is not attempted.
+TEST_F(MailFixture, CancelEndsTheConnectionAtOnceAndSkipsTheCopy) {
+    for (const char* befehl : {"NOOP", "DATA"}) {
+        SmtpServer server(false, false, false, {QStringLiteral("--hang"), QLatin1String(befehl)});
+        Statuslog log;
+        Abbruch abbruch;
+        Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
+        v.setzeAbbruch(&abbruch);
+        std::thread nutzer([&] {
+            while (server.verstummt().isEmpty())
+                QThread::msleep(10);
+            abbruch.ausloesen();
+        });
+        QElapsedTimer uhr;
+        uhr.start();
+        v.SendeBeide(verein, "meldung@example.org", archiv);
+        nutzer.join();
+        EXPECT_LT(uhr.elapsed(), 5000) << befehl;
+        EXPECT_EQ(v.Gesendet, 0);
+        EXPECT_EQ(v.Fehleranzahl, 1);
+        EXPECT_TRUE(v.ergebnis().abgebrochen);
+        EXPECT_EQ(v.ergebnis().zustellungen.size(), 1);
+        const QList<QByteArray> z = ohneLeer(log.zeilen());
+        ASSERT_GE(z.size(), 3);
+        EXPECT_TRUE(z.at(z.size() - 3).endsWith(": cancelled by the user")) << log.text().constData();
+        EXPECT_EQ(z.at(z.size() - 2), QByteArray("SEE error -1003."));
+        EXPECT_EQ(z.last(), QByteArray("Sending cancelled: the copy to club@example.org has not been sent."));
+        EXPECT_FALSE(log.text().contains("eMail to:     club@example.org"));
+        QElapsedTimer warte;
+        warte.start();
+        while (server.geschlossen().isEmpty() && warte.elapsed() < 3000)
+            QThread::msleep(20);
+        EXPECT_EQ(server.geschlossen(), QByteArray(befehl) + '\n');
+        EXPECT_TRUE(server.nachrichten().isEmpty());
+    }
+}
+
+TEST_F(MailFixture, MailerLogHoldsTheLastSendingOnlyAndIsNeverWrittenThroughALink) {
+    SmtpServer server(false);
+    for (int i = 0; i < 2; ++i) {
+        Statuslog log;
+        Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
+        v.SendeBeide(verein, "meldung@example.org", archiv);
+        EXPECT_EQ(v.Gesendet, 2);
+    }
+    EXPECT_EQ(mailerLogText().count("> EHLO"), 2) << mailerLogText().constData();
+    EXPECT_EQ(mailerLogText().count("> QUIT"), 2);
+
+    QFile::remove(mailerLog);
+    const QString fremd = work.path() + QStringLiteral("/fremd.txt");
+    test::writeAll(fremd, "not ours");
+    ASSERT_TRUE(QFile::link(fremd, mailerLog));
+    Statuslog log;
+    Versand v(log, einstellungen(server.port, Verbindungsschutz::Keiner), kPass, mailerLog);
+    v.SendeBeide(verein, "meldung@example.org", archiv);
+    EXPECT_EQ(v.Gesendet, 2); // the log is not worth failing the sending for
+    EXPECT_EQ(test::readAll(fremd), QByteArray("not ours"));
+    EXPECT_TRUE(log.text().contains(QFile::encodeName(QDir::toNativeSeparators(mailerLog)) + " cannot be written ("))
+        << log.text().constData();
 }
 
 TEST_F(MailFixture, StartTlsRequiredRefusesServerWithoutIt) {

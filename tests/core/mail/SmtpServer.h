@@ -21,13 +21,15 @@ public:
     // starttls: a self-signed certificate the test trusts, offered by STARTTLS, or with smtps
     // from the first byte on.
     // nurLogin: AUTH LOGIN only, so the password travels on a line of its own.
-    explicit SmtpServer(bool starttls, bool smtps = false, bool nurLogin = false) {
+    // weitere: more options of smtp_server.py ("--no-auth", "--hang" and a command).
+    explicit SmtpServer(bool starttls, bool smtps = false, bool nurLogin = false, const QStringList& weitere = {}) {
         const QString script = test::sourceDir() + QStringLiteral("/tests/core/mail/smtp_server.py");
         QStringList args{script, dir.path() + QStringLiteral("/in"), QStringLiteral("--user"), kUser,
                          QStringLiteral("--password"), kPass};
         QDir().mkpath(dir.path() + QStringLiteral("/in"));
         if (nurLogin)
             args << QStringLiteral("--only-login");
+        args << weitere;
         if (starttls) {
             cert = dir.path() + QStringLiteral("/cert.pem");
             const QString key = dir.path() + QStringLiteral("/key.pem");
@@ -61,6 +63,10 @@ public:
             proc.kill();
         proc.waitForFinished(2000);
     }
+    QByteArray logDatei(const char* name) const {
+        QFile f(dir.path() + QStringLiteral("/in/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QList<QJsonObject> nachrichten() const {
         QList<QJsonObject> out;
         for (int i = 1;; ++i) {
@@ -77,6 +83,10 @@ public:
         QFile f(dir.path() + QStringLiteral("/in/quit.log"));
         return f.open(QIODevice::ReadOnly) ? int(f.readAll().count("QUIT")) : 0;
     }
+
+    // The commands at which the server fell silent, and those whose connection the client then closed.
+    QByteArray verstummt() const { return logDatei("hang.log"); }
+    QByteArray geschlossen() const { return logDatei("closed.log"); }
 
     QTemporaryDir dir;
     QProcess proc;

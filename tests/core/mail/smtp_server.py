@@ -5,6 +5,7 @@ Prints "PORT <n>" when ready; writes every message as <n>.json into OUTDIR;
 ends when its standard input closes.
 """
 import argparse
+import asyncio
 import email
 import email.header
 import email.policy
@@ -20,9 +21,37 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class Handler:
-    def __init__(self, outdir):
+    def __init__(self, outdir, hang=None, no_auth=False):
         self.outdir = outdir
         self.count = 0
+        self.hang = hang
+        self.no_auth = no_auth
+
+    def note(self, name, line):
+        with open(os.path.join(self.outdir, name), "a") as f:
+            f.write(line + "\n")
+
+    async def stop_answering(self, command):
+        # Silent until the client gives up; its closing the connection cancels the wait.
+        self.note("hang.log", command)
+        try:
+            await asyncio.sleep(3600)
+        except asyncio.CancelledError:
+            self.note("closed.log", command)
+            raise
+
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        session.host_name = hostname
+        if self.hang == "EHLO":
+            await self.stop_answering("EHLO")
+        if self.no_auth:
+            responses = [r for r in responses if "AUTH" not in r]
+        return responses
+
+    async def handle_NOOP(self, server, session, envelope, arg):
+        if self.hang == "NOOP":
+            await self.stop_answering("NOOP")
+        return "250 OK"
 
     async def handle_QUIT(self, server, session, envelope):
         # One line per session that ended with QUIT, not by a dropped connection.
@@ -31,6 +60,8 @@ class Handler:
         return "221 Bye"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.hang == "DATA":
+            await self.stop_answering("DATA")
         self.count += 1
         raw = envelope.original_content or envelope.content
         msg = email.message_from_bytes(raw, policy=email.policy.compat32)
@@ -61,7 +92,7 @@ class Handler:
         with open(path + ".tmp", "w") as f:
             json.dump(out, f)
         os.rename(path + ".tmp", path)
-        return "250 OK"
+        return "250 OK: queued as %d" % self.count
 
 
 def main():
@@ -73,6 +104,9 @@ def main():
     ap.add_argument("--key")
     ap.add_argument("--smtps", action="store_true", help="TLS from the first byte instead of STARTTLS")
     ap.add_argument("--only-login", action="store_true", help="offer AUTH LOGIN only (password on a line of its own)")
+    ap.add_argument("--no-auth", action="store_true", help="offer no AUTH at all; mail is taken without a login")
+    ap.add_argument("--hang", choices=["EHLO", "NOOP", "DATA"],
+                    help="stop answering at this command (for DATA: once the message is in)")
     args = ap.parse_args()
 
     def authenticator(server, session, envelope, mechanism, auth_data):
@@ -87,6 +121,8 @@ def main():
     s.close()
 
     kwargs = dict(authenticator=authenticator, auth_require_tls=False)
+    if args.no_auth:
+        kwargs = dict(auth_require_tls=False)
     if args.only_login:
         kwargs.update(auth_exclude_mechanism=["PLAIN"])
     if args.cert:
@@ -96,7 +132,7 @@ def main():
             kwargs.update(ssl_context=ctx)
         else:
             kwargs.update(tls_context=ctx, require_starttls=True, auth_require_tls=True)
-    ctl = Controller(Handler(args.outdir), hostname="127.0.0.1", port=port, **kwargs)
+    ctl = Controller(Handler(args.outdir, args.hang, args.no_auth), hostname="127.0.0.1", port=port, **kwargs)
     ctl.start()
     print("PORT %d" % port, flush=True)
     try:

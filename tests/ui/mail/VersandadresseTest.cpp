@@ -10,6 +10,7 @@
 #include "ui/mail/TVersandadresse.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
@@ -238,6 +239,102 @@ private Q_SLOTS:
         const QList<QJsonObject> msgs = server.nachrichten();
         QCOMPARE(msgs.size(), 1);
         QCOMPARE(msgs.at(0)[QStringLiteral("rcpt_tos")].toArray().at(0).toString(), QStringLiteral("club@example.org"));
+    }
+
+    // While the server keeps silent after the message, the window answers, shows how far the
+    // sending got and offers to cancel; the button and Escape both end the connection at once
+    // (the answer time is the real minute) and the copy is not sent.
+    void sendingRunsBesideTheWindowAndCancelEndsTheConnection() {
+        for (const bool mitEscape : {false, true}) {
+            test::SmtpServer server(false, false, false, {QStringLiteral("--hang"), QStringLiteral("DATA")});
+            schreibeVerein("meldung@example.org");
+            einstellungen(server.port);
+            const QString archiv = dir->path() + QStringLiteral("/Export.Zip");
+            test::writeAll(archiv, "PK archive bytes");
+            TVersandadresse dlg;
+            dlg.setzeEinstellungen(settings.get());
+            dlg.setzeEmpfaenger("meldung@example.org");
+            dlg.setzeArchiv(archiv);
+            dlg.show();
+            auto* status = dlg.findChild<QPlainTextEdit*>(QStringLiteral("eStatus"));
+            auto* abbrechen = dlg.findChild<QPushButton*>(QStringLiteral("SchalterAbbrechen"));
+            auto* ende = dlg.findChild<QPushButton*>(QStringLiteral("SchalterEnde"));
+            QVERIFY(abbrechen && !abbrechen->isVisible());
+
+            int takte = 0;
+            QString waehrenddessen;
+            bool knopfDa = false, endeVersteckt = false;
+            QTimer t;
+            connect(&t, &QTimer::timeout, &dlg, [&] {
+                // Some ticks of the window's own while the server keeps silent, then the user acts.
+                if (!waehrenddessen.isEmpty() || server.verstummt().isEmpty() || ++takte < 5)
+                    return;
+                waehrenddessen = status->toPlainText();
+                knopfDa = abbrechen->isVisible() && abbrechen->isEnabled();
+                endeVersteckt = !ende->isVisible();
+                if (mitEscape)
+                    QTest::keyClick(&dlg, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(abbrechen, Qt::LeftButton);
+            });
+            t.start(10);
+            QElapsedTimer uhr;
+            uhr.start();
+            dlg.eMailJetztClick();
+            t.stop();
+            QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+            QVERIFY2(waehrenddessen.trimmed().endsWith(QStringLiteral("eMail wird gesendet ...")), qPrintable(waehrenddessen));
+            QVERIFY(knopfDa);
+            QVERIFY(endeVersteckt);
+
+            QVERIFY(dlg.isVisible()); // Escape cancelled the sending, not the dialog
+            QCOMPARE(dlg.Gesendet(), 0);
+            QCOMPARE(dlg.Fehleranzahl(), 1);
+            QVERIFY(dlg.ergebnis().abgebrochen);
+            QVERIFY(!dlg.ergebnis().beideAngenommen());
+            const QString text = status->toPlainText();
+            QVERIFY2(text.contains(QStringLiteral("seeSendEmail: vom Benutzer abgebrochen\nSEE-Fehler -1003.")),
+                     qPrintable(text));
+            QVERIFY2(text.trimmed().endsWith(QStringLiteral("Versand abgebrochen: die Kopie an club@example.org wurde nicht gesendet.")),
+                     qPrintable(text));
+            QVERIFY(status->styleSheet().contains(QStringLiteral("red")));
+            QVERIFY(ende->isVisible());
+            QVERIFY(!abbrechen->isVisible());
+            QTRY_COMPARE_WITH_TIMEOUT(server.geschlossen(), QByteArray("DATA\n"), 3000);
+            QVERIFY(server.nachrichten().isEmpty());
+        }
+    }
+
+    // A server that stops answering after the login is given up after the answer time (short
+    // here), for the organiser's mail and for the copy; the window keeps answering meanwhile.
+    void aSilentServerIsGivenUpWhileTheWindowKeepsAnswering() {
+        test::SmtpServer server(false, false, false, {QStringLiteral("--hang"), QStringLiteral("NOOP")});
+        schreibeVerein("meldung@example.org");
+        einstellungen(server.port);
+        const QString archiv = dir->path() + QStringLiteral("/Export.Zip");
+        test::writeAll(archiv, "PK");
+        TVersandadresse dlg;
+        dlg.setzeEinstellungen(settings.get());
+        dlg.setzeZeitlimits({2000, 300});
+        dlg.setzeEmpfaenger("meldung@example.org");
+        dlg.setzeArchiv(archiv);
+        dlg.show();
+        int takte = 0;
+        QTimer t;
+        connect(&t, &QTimer::timeout, &dlg, [&] { ++takte; });
+        t.start(20);
+        QElapsedTimer uhr;
+        uhr.start();
+        dlg.eMailJetztClick();
+        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+        QVERIFY2(takte >= 10, qPrintable(QString::number(takte)));
+        QCOMPARE(dlg.Gesendet(), 0);
+        QCOMPARE(dlg.Fehleranzahl(), 2);
+        const QString text = dlg.findChild<QPlainTextEdit*>(QStringLiteral("eStatus"))->toPlainText();
+        QCOMPARE(text.count(QStringLiteral("Sende NOOP ...\nseeCommand: der Server hat 1 s lang nicht geantwortet\n"
+                                           "SEE-Fehler -1004.")),
+                 2);
+        QVERIFY(!dlg.ergebnis().abgebrochen);
     }
 
     void textsFollowTheLanguage() {
