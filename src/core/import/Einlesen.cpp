@@ -1,4 +1,5 @@
 #include "core/import/Einlesen.h"
+#include "core/check/Einreichung.h"
 #include "core/details/Wettkampfdetails.h"
 #include "core/entries/Zeit.h"
 #include "core/import/Definitionsdatei.h"
@@ -54,7 +55,7 @@ QStringList wettkampfdateien() {
     return {QStringLiteral("Veranst.Tit"), QStringLiteral("WkTitel.dat"),  QStringLiteral("MeldGeld.dat"),
             QStringLiteral("m_Verein.dat"), QStringLiteral("EMeldung.Dat"), QStringLiteral("SMeldung.Dat"),
             QStringLiteral("Kari.Dat"),     QStringLiteral("Bemerk.Dat"),   QString::fromLatin1(kDetailsDatei),
-            QString::fromLatin1(kArchivvermerkDatei), QStringLiteral("Export")};
+            QString::fromLatin1(kArchivvermerkDatei), QString::fromLatin1(EinreichungsLogName), QStringLiteral("Export")};
 }
 
 bool hatDaten(const QString& dir) {

@@ -130,3 +130,30 @@ TEST(ImportCli, ExitCodesSummaryLossListAndArchiving) {
 }
 
 } // namespace
+
+namespace {
+
+// The demo meet's definitions describe the same events as its JSON description.
+TEST(ImportCli, DemoDefinitionsMatchTheDemoCompetition) {
+    auto dir = tempDir();
+    const QString json = dir->filePath(QStringLiteral("json"));
+    ASSERT_EQ(test::cli({QStringLiteral("competition"), QStringLiteral("create"), QStringLiteral("--from"),
+                         sourceDir() + QStringLiteral("/demo/competition.json"), json})
+                  .rc,
+              0);
+    QStringList erwartet = ereignisse(zeigeJson(json));
+    // The final's title carries "Finale" in the JSON; a definition says the round apart from the title.
+    erwartet.replaceInStrings(QStringLiteral("100 m Freistil Finale"), QStringLiteral("100 m Freistil"));
+    for (const char* demo : {"competition.DSV8", "competition.lef"}) {
+        SCOPED_TRACE(demo);
+        const QString ziel = dir->filePath(QString::fromLatin1(demo));
+        const Lauf l = test::cli({QStringLiteral("competition"), QStringLiteral("import"),
+                                  sourceDir() + QStringLiteral("/demo/") + QString::fromLatin1(demo), ziel});
+        ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+        const QJsonObject doc = zeigeJson(ziel);
+        EXPECT_EQ(ereignisse(doc), erwartet);
+        EXPECT_DOUBLE_EQ(doc.value(QStringLiteral("fees")).toObject().value(QStringLiteral("Grundbetrag")).toDouble(), 15.0);
+    }
+}
+
+} // namespace

@@ -70,6 +70,7 @@ void alteVeranstaltung(const QString& dir) {
     writeAll(dir + QStringLiteral("/Bemerk.Dat"), "Bitte Bahn 1\r\n");
     QDir(dir).mkdir(QStringLiteral("Export"));
     writeAll(dir + QStringLiteral("/Export/alt.Zip"), "PK");
+    writeAll(dir + QStringLiteral("/Einreichungen.log"), "{}\n");
 }
 
 class EinlesenTest : public ::testing::Test {
@@ -165,7 +166,7 @@ TEST_F(EinlesenTest, ArchivingMovesTheOldCompetitionAndCarriesClubOfficialsAndSw
     for (int a = 0; a < 256; ++a)
         EXPECT_FALSE(eva.Einsatz(a));
     // Relay teams, remarks and the old archive stay behind.
-    for (const char* weg : {"SMeldung.Dat", "Bemerk.Dat", "Export"})
+    for (const char* weg : {"SMeldung.Dat", "Bemerk.Dat", "Export", "Einreichungen.log"})
         EXPECT_FALSE(QFileInfo::exists(dir->filePath(QString::fromLatin1(weg)))) << weg;
     const QString bericht = erg.bericht.join(QLatin1Char('\n'));
     for (const char* teil : {"Archiv/2027-01-05-Herbstpokal-Kleinstadt", "the club \"SG Wasserfreunde\"",
@@ -237,7 +238,7 @@ TEST_F(EinlesenTest, AFailureAtAnyStepLeavesTheOldCompetitionCompleteInPlace) {
         schritte = fs.zaehler;
         break;
     }
-    // Directories, the new files, the moves of eleven old files and the backups.
+    // Directories, the new files, the moves of twelve old files and the backups.
     EXPECT_GT(schritte, 15);
 }
 
