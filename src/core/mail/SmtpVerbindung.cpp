@@ -51,7 +51,7 @@ QString oeffneLog(QFile& log, const QString& pfad, bool neu) {
     const int fd = ::open(n.constData(),
                           O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (neu ? O_TRUNC : 0), 0644);
     if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return errno == ELOOP ? QStringLiteral("it is a link") : QString::fromLocal8Bit(std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);

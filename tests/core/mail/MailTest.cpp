@@ -19,6 +19,12 @@
 
 #include <functional>
 #include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -521,6 +527,43 @@ TEST_F(MailFixture, ServerThatStopsAnsweringIsGivenUp) {
     }
 }
 
+// A server whose queue of connections is full never takes ours: given up after the connect
+// time (shortened here), with libcurl's reason.
+TEST_F(MailFixture, ConnectionNeverTakenIsGivenUpAfterTheConnectTime) {
+    const int lauscher = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(lauscher, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t laenge = sizeof a;
+    ASSERT_EQ(::bind(lauscher, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(lauscher, 0), 0);
+    ASSERT_EQ(::getsockname(lauscher, reinterpret_cast<sockaddr*>(&a), &laenge), 0);
+    std::vector<int> fuellung; // never accepted: they fill the queue
+    for (int i = 0; i < 3; ++i) {
+        const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fuellung.push_back(c);
+    }
+    QThread::msleep(100);
+    Statuslog log;
+    Versand v(log, einstellungen(ntohs(a.sin_port), Verbindungsschutz::Keiner), kPass, mailerLog);
+    v.setzeZeitlimits({300, 60000});
+    QElapsedTimer uhr;
+    uhr.start();
+    v.SendeMail("meldung@example.org", mailFelder(verein, archiv));
+    const qint64 dauer = uhr.elapsed();
+    for (int c : fuellung)
+        ::close(c);
+    ::close(lauscher);
+    EXPECT_GE(dauer, 250);
+    EXPECT_LT(dauer, 3000);
+    const QList<QByteArray> z = ohneLeer(log.zeilen());
+    ASSERT_EQ(z.size(), 5) << log.text().constData();
+    EXPECT_TRUE(z.at(3).startsWith("seeSmtpConnect: ") && z.at(3).contains("imeout")) << z.at(3).constData();
+    EXPECT_EQ(z.at(4), QByteArray("SEE error -28."));
+}
+
 // The user's cancel, from another thread while the server keeps silent, ends the connection at
 // once (the answer time is the real one here) and the copy is not attempted.
 TEST_F(MailFixture, CancelEndsTheConnectionAtOnceAndSkipsTheCopy) {
@@ -579,7 +622,8 @@ TEST_F(MailFixture, MailerLogHoldsTheLastSendingOnlyAndIsNeverWrittenThroughALin
     v.SendeBeide(verein, "meldung@example.org", archiv);
     EXPECT_EQ(v.Gesendet, 2); // the log is not worth failing the sending for
     EXPECT_EQ(test::readAll(fremd), QByteArray("not ours"));
-    EXPECT_TRUE(log.text().contains(QFile::encodeName(QDir::toNativeSeparators(mailerLog)) + " cannot be written ("))
+    EXPECT_TRUE(log.text().contains(QFile::encodeName(QDir::toNativeSeparators(mailerLog)) +
+                                    " cannot be written (it is a link)."))
         << log.text().constData();
 }
 
