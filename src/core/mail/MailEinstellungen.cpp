@@ -3,6 +3,7 @@
 #include "core/main/Texte.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <qt6keychain/keychain.h>
 
 #include <mutex>
@@ -16,6 +17,42 @@ const QString kBenutzer = QStringLiteral("mail/user");
 const QString kCa = QStringLiteral("mail/cafile");
 const QString kDienst = QStringLiteral("Zoriroda SMTP");
 
+// A text in the user's language, English where none is chosen (the tool).
+QString text3(const char* de, const char* en, const char* fr) { return tr3(de, en, fr, en); }
+
+// The keychain says no more than "Unknown error" when it cannot be reached at all; the reason
+// is then the session bus it is asked through.
+QString schluesselbundFehler(const QKeychain::Job& job) {
+    switch (job.error()) {
+    case QKeychain::OtherError:
+    case QKeychain::NoBackendAvailable: {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+        const QString bus = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+        if (bus.isEmpty())
+            return text3("kein Schlüsselbund erreichbar: es läuft kein Sitzungsbus (DBUS_SESSION_BUS_ADDRESS ist leer)",
+                       "no keychain can be reached: no session bus is running (DBUS_SESSION_BUS_ADDRESS is empty)",
+                       "aucun trousseau accessible : aucun bus de session ne fonctionne (DBUS_SESSION_BUS_ADDRESS est vide)");
+        const QString pfad = bus.startsWith(QLatin1String("unix:path="))
+                                 ? bus.mid(10).section(QLatin1Char(','), 0, 0)
+                                 : QString();
+        if (!pfad.isEmpty() && !QFileInfo::exists(pfad))
+            return text3("kein Schlüsselbund erreichbar: der Sitzungsbus %1 existiert nicht",
+                       "no keychain can be reached: the session bus %1 does not exist",
+                       "aucun trousseau accessible : le bus de session %1 n'existe pas")
+                .arg(pfad);
+        return text3("kein Schlüsselbund-Dienst antwortet auf dem Sitzungsbus %1 (%2)",
+                   "no keychain service answers on the session bus %1 (%2)",
+                   "aucun service de trousseau ne répond sur le bus de session %1 (%2)")
+            .arg(bus, job.errorString());
+#else
+        break;
+#endif
+    }
+    default: break;
+    }
+    return job.errorString();
+}
+
 // Runs a keychain job synchronously; the jobs report through a signal.
 bool fuehreAus(QKeychain::Job& job, QString* fehler) {
     QEventLoop loop;
@@ -25,7 +62,7 @@ bool fuehreAus(QKeychain::Job& job, QString* fehler) {
     loop.exec();
     if (job.error() != QKeychain::NoError) {
         if (fehler)
-            *fehler = job.errorString();
+            *fehler = schluesselbundFehler(job);
         return false;
     }
     return true;
