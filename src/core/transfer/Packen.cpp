@@ -97,6 +97,14 @@ QByteArray baueArchiv(const QString& archiv, const QStringList& dateien) {
     return bytes;
 }
 
+// What an interrupted run left of its new archive goes before the next one is written.
+void entferneReste(const QString& archiv) {
+    const QFileInfo fi(archiv);
+    const QDir dir = fi.dir();
+    for (const QString& n : dir.entryList({fi.fileName() + QStringLiteral(".*.tmp")}, QDir::Files | QDir::System))
+        QFile::remove(dir.filePath(n));
+}
+
 // A new file beside the archive, written unbuffered and synced, then renamed over the old one:
 // the old archive stays whole until the new one is complete on disk. The temporary name is
 // created exclusively, so no link in its place is followed.
@@ -148,6 +156,7 @@ void Packe(const QString& archiv, const QStringList& dateien) {
     if (QFileInfo(archiv).isDir())
         fehler(archiv, tr3("an seiner Stelle steht ein Verzeichnis", "a directory stands in its place",
                            "un répertoire se trouve à sa place", "a directory stands in its place"));
+    entferneReste(archiv);
     schreibeArchiv(archiv, baueArchiv(archiv, dateien));
 }
 

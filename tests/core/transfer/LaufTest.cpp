@@ -106,7 +106,10 @@ TEST(Packe, ReihenfolgeNamenDeflateOhneVerschluesselung) {
     writeAll(c, QByteArray());
     const QString archiv = tmp->path() + QStringLiteral("/out.Zip");
     writeAll(archiv, "not an archive from before");
+    const QString rest = tmp->path() + QStringLiteral("/out.Zip.0badf00d.tmp"); // of an interrupted run
+    writeAll(rest, "half an archive");
     Packe(archiv, {a, b, c});
+    EXPECT_FALSE(QFile::exists(rest));
 
     const auto e = leseArchiv(archiv);
     ASSERT_EQ(namen(e), (std::vector<std::string>{"b.DSV", "a.rtf", "Liste(001).rtf"}));
