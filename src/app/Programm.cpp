@@ -2,6 +2,7 @@
 
 #include "ui/club/TmeldenderVerein.h"
 #include "ui/entries/MeldeDialog.h"
+#include "ui/import/TImportDialog.h"
 #include "ui/mail/TVersandadresse.h"
 #include "ui/main/Feldauswahl.h"
 #include "ui/main/Hilfe.h"
@@ -47,6 +48,7 @@ Programm::Programm() {
         d->Einzelmodus = einzelmodus;
         return d;
     });
+    h.setzeImportAblauf([haupt] { return ladeNeueVeranstaltung(importDialoge(haupt)); });
     h.setzeKampfrichterFabrik([haupt]() -> std::unique_ptr<QDialog> {
         auto d = std::make_unique<TKampfrichterDlg>(haupt);
         d->Scalieren();

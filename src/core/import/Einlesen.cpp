@@ -90,6 +90,8 @@ QString dateiname(const QString& titel) {
 
 } // namespace
 
+bool haeltMeldungen(const QString& verzeichnis) { return hatDaten(verzeichnis); }
+
 QString archivVerzeichnis(const QString& verzeichnis, const QByteArray& titel, const QDate& heute) {
     QString name = heute.toString(QStringLiteral("yyyy-MM-dd"));
     const QString t = dateiname(ausCp1252(titel));

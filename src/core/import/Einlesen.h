@@ -19,6 +19,10 @@ struct Importplan {
     QStringList zusammenfassung; // title, sections, events, fees, entry address
 };
 
+// True when swimmers, relay teams or officials are recorded in `verzeichnis`: an import there
+// archives the old competition first.
+bool haeltMeldungen(const QString& verzeichnis);
+
 // Reads and maps the definition; nothing is written. Raises IoFehler when it is refused.
 Importplan planeImport(const QString& datei, const QString& verzeichnis);
 

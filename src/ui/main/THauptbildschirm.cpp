@@ -127,6 +127,7 @@ THauptbildschirm::THauptbildschirm(QWidget* parent) : QWidget(parent) {
     m_panelFranzoesisch = knopf("PanelFranzoesisch", "Franzoesisch", "flagge-fr.svg", 544, 200);
     m_panelInfo = knopf("PanelInfo", "ImageInfo", "info.svg", 544, 284);
     m_panelExit = knopf("PanelExit", "ImageExit", "exit.svg", 544, 340, true);
+    m_panelImport = knopf("PanelImport", "ImageImport", "import.svg", 464, 284);
     m_labelDeutsch = sprachLabel(this, "LabelDeutsch", 88);
     m_labelEnglisch = sprachLabel(this, "LabelEnglisch", 144);
     m_labelFranzoesisch = sprachLabel(this, "LabelFranzoesisch", 200);
@@ -147,6 +148,7 @@ THauptbildschirm::THauptbildschirm(QWidget* parent) : QWidget(parent) {
         {m_panelKari, &THauptbildschirm::ImageKariMouseDown, &THauptbildschirm::ImageKariMouseUp},
         {m_panelVuvedaze, &THauptbildschirm::ImageVuvedazeMouseDown, &THauptbildschirm::ImageVuvedazeMouseUp},
         {m_panelInfo, &THauptbildschirm::ImageInfoMouseDown, &THauptbildschirm::ImageInfoMouseUp},
+        {m_panelImport, &THauptbildschirm::ImageImportMouseDown, &THauptbildschirm::ImageImportMouseUp},
         {m_panelExit, &THauptbildschirm::ImageExitMouseDown, &THauptbildschirm::ImageExitMouseUp},
     };
     for (const auto& p : paare) {
@@ -364,7 +366,8 @@ void THauptbildschirm::BildScalieren() {
         m_labelFranzoesisch, m_panelFranzoesisch->bild(), m_panelInfo,      m_panelInfo->bild(),
         m_panelExit,         m_panelExit->bild(),     m_panelVerein,        m_panelVerein->bild(),
         m_panelMeldungen,    m_panelMeldungen->bild(), m_panelStaffel,      m_panelStaffel->bild(),
-        m_panelKari,         m_panelKari->bild(),     m_panelVuvedaze,      m_panelVuvedaze->bild()};
+        m_panelKari,         m_panelKari->bild(),     m_panelVuvedaze,      m_panelVuvedaze->bild(),
+        m_panelImport,       m_panelImport->bild()};
     for (QWidget* w : reihe)
         skaliereGekuerzt(w);
     for (QFrame* p : m_logo)
@@ -409,6 +412,8 @@ void THauptbildschirm::Sprachenwahl() {
         m_panelKari->bild()->setToolTip(tr3(" Kampfrichter ", " Officials ", " Arbitres "));
         m_panelVuvedaze->bild()->setToolTip(tr3(" Meldedatei erstellen ", " Creating Entering-File ",
                                                 " construire le fichier des inscriptions "));
+        m_panelImport->bild()->setToolTip(tr3(" Neue Veranstaltung laden ", " Load a new competition ",
+                                              " Charger une nouvelle compétition "));
     }
     if (m_verein.SetzeSprache)
         m_verein.SetzeSprache();
@@ -431,6 +436,8 @@ void THauptbildschirm::SetzeSchalter() {
     Global& g = G();
     for (QWidget* w : std::initializer_list<QWidget*>{m_anzeige, m_panelInfo, m_panelVerein})
         w->show();
+    const char sprache = g.Sprache;
+    m_panelImport->setVisible(sprache == 'D' || sprache == 'E' || sprache == 'F');
     const QString& dir = g.Programmverzeichnis;
     const QByteArray nullzeit = ZeitSpeicherform(Nullzeit());
     if (!existiertImVerzeichnis(dir, QStringLiteral("EMeldung.Dat"))) {
@@ -554,6 +561,26 @@ void THauptbildschirm::ImageInfoMouseUp() {
     m_panelInfo->loslassen();
     if (m_about)
         m_about->exec();
+}
+
+void THauptbildschirm::ImageImportMouseDown() { m_panelImport->druecke(); }
+void THauptbildschirm::ImageImportMouseUp() {
+    m_panelImport->loslassen();
+    if (!m_importAblauf || !m_importAblauf())
+        return;
+    // The new competition: its header and date range shown, the button rules applied anew.
+    mitFehlermeldung([this] {
+        Global& g = G();
+        g.setzeProgrammverzeichnis(g.Programmverzeichnis);
+        VerlangeHeileDaten(g.Programmverzeichnis);
+        {
+            Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
+            g.VeranstSatz = f->readAt<TVeranstaltungRecord>(0);
+        }
+        setzeZentrierteZeilen(m_anzeige, {ausCp1252(g.VeranstSatz.Titelzeile1()), ausCp1252(Veranstaltungszeitraum()),
+                                          ausCp1252(g.VeranstSatz.Titelzeile2())});
+        SetzeSchalter();
+    });
 }
 
 void THauptbildschirm::ImageExitMouseDown() { m_panelExit->druecke(); }

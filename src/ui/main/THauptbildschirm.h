@@ -48,6 +48,8 @@ public:
         m_meldeFabrik = std::move(f);
     }
     void setzeKampfrichterFabrik(std::function<std::unique_ptr<QDialog>()> f) { m_kariFabrik = std::move(f); }
+    // Loading a new competition from a meet definition; true when one was written.
+    void setzeImportAblauf(std::function<bool()> f) { m_importAblauf = std::move(f); }
 
     // What the start-up looks at, replaceable for tests: the current directory (empty: the
     // process's), the installed font families and what ends the program (default: quit the loop).
@@ -92,6 +94,8 @@ public:
     void ImageVuvedazeMouseUp();
     void ImageInfoMouseDown();
     void ImageInfoMouseUp();
+    void ImageImportMouseDown();
+    void ImageImportMouseUp();
     void ImageExitMouseDown();
     void ImageExitMouseUp();
 
@@ -120,6 +124,7 @@ private:
     BildSchalter* m_panelFranzoesisch;
     BildSchalter* m_panelInfo;
     BildSchalter* m_panelExit;
+    BildSchalter* m_panelImport;
     QLabel* m_labelDeutsch;
     QLabel* m_labelEnglisch;
     QLabel* m_labelFranzoesisch;
@@ -132,6 +137,7 @@ private:
     std::function<QStringList()> m_bemerkungen;
     std::function<std::unique_ptr<QDialog>(bool)> m_meldeFabrik;
     std::function<std::unique_ptr<QDialog>()> m_kariFabrik;
+    std::function<bool()> m_importAblauf;
 
     QString m_verzeichnis;
     QString m_programmpfad;     // empty: the program file in the program directory
