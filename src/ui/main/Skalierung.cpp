@@ -3,6 +3,7 @@
 #include "core/main/Global.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -110,6 +111,24 @@ void skaliereSteuerelemente(QWidget* container) {
         // A button's kind symbol grows with it.
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull())
             b->setIconSize(QSize(skaliere(b->iconSize().width()), skaliere(b->iconSize().height())));
+    }
+}
+
+void passeInRahmen(QGroupBox* gruppe) {
+    const QRect innen = gruppe->contentsRect();
+    for (QWidget* w : gruppe->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow())
+            continue;
+        QRect r = w->geometry();
+        if (r.top() < innen.top())
+            r.moveTop(innen.top());
+        if (r.bottom() > innen.bottom()) {
+            r.moveBottom(innen.bottom());
+            if (r.top() < innen.top())
+                r.setTop(innen.top());
+        }
+        if (r != w->geometry())
+            w->setGeometry(r);
     }
 }
 

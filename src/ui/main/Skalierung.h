@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 
+class QGroupBox;
 class QWidget;
 
 namespace zr {
@@ -16,6 +17,10 @@ QRect verfuegbareFlaeche();
 // Shrinks a top-level window, its frame and title bar reckoned in, to the available area and
 // moves it wholly onto it.
 void begrenzeAufBildschirm(QWidget* fenster);
+
+// Moves the controls of a group box below its title and inside its frame, shortening them where
+// the frame leaves less room than designed (the style's title takes more than the design allowed).
+void passeInRahmen(QGroupBox* gruppe);
 
 // Sets ScalierZaehler / ScalierNenner from the screen: the smaller of height / 480 and
 // width / 640 decides; the width when both are equal.

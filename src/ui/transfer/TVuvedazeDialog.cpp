@@ -212,6 +212,9 @@ void TVuvedazeDialog::SetzeSprache() {
 
 void TVuvedazeDialog::Scalieren() {
     skaliereFormular(this);
+    // OK, Cancel and Help (and the remarks) below their group's title, not across its frame.
+    passeInRahmen(m_gruppeOK);
+    passeInRahmen(m_gruppeBemerkungen);
     // The style draws the boxes' indicators at one size; they grow with the form here.
     for (QCheckBox* c : m_check) {
         const int seite = std::max(13, std::min(c->width(), c->height()) - 4);

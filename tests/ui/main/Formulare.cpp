@@ -2,6 +2,7 @@
 
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
+#include "core/main/Texte.h"
 #include "ui/club/TSchwimmverband.h"
 #include "ui/club/TmeldenderVerein.h"
 #include "ui/entries/MeldeDialog.h"
@@ -61,7 +62,9 @@ Formulare::Formulare(char sprache, QSize bildschirm, const QString& fixture) {
              auto d = std::make_unique<THinweisTrans>();
              d->Scalieren();
              setzeSchriftgroesse(d.get(), int(qint64(8) * G().ScalierZaehler / G().ScalierNenner));
-             d->Vorbereiten(QStringLiteral("?\n?"), 3, 1, 4, 5, 2, 'C');
+             d->Vorbereiten(tr3("Die Daten wurden geändert.\n\nDaten speichern ?", "Data has been changed.\n\nSave data ?",
+                                "Les données ont été modifiées.\n\nEnregistrer les données ?"),
+                            3, 1, 4, 5, 2, 'C');
              return std::unique_ptr<QWidget>(std::move(d));
          },
          {},
@@ -71,7 +74,8 @@ Formulare::Formulare(char sprache, QSize bildschirm, const QString& fixture) {
              if (i >= 5)
                  return false;
              const quint8 art = quint8(i + 1);
-             static_cast<THinweisTrans*>(w)->Vorbereiten(QStringLiteral("?"), 3, 1, art, art, art, "CEIW"[i % 4]);
+             static_cast<THinweisTrans*>(w)->Vorbereiten(QStringLiteral("KWB-Zoriroda"), 3, 1, art, art, art,
+                                                         "CEIW"[i % 4]);
              return true;
          }},
         {QStringLiteral("TAboutBoxTrans"),

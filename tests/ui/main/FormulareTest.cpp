@@ -129,10 +129,12 @@ QStringList abgeschnitten(QWidget* form) {
                 fehler << wo + u": \""_s + g->title() + u"\""_s;
         }
         // A control of a group box stays inside its frame.
+        // A control of a group box stays inside its frame, below its title.
         if (auto* g = qobject_cast<QGroupBox*>(w->parentWidget()); g && !g->isFlat()) {
-            const int oben = g->title().isEmpty() ? 2 : QFontMetrics(g->font()).height();
-            if (!g->rect().adjusted(2, oben, -2, -2).contains(w->geometry()))
-                fehler << wo + u" crosses the frame of "_s + g->objectName();
+            if (!g->contentsRect().contains(w->geometry()))
+                fehler << wo + u" crosses the frame of "_s + g->objectName() + u": "_s +
+                              QString::number(w->geometry().top()) + u" above "_s +
+                              QString::number(g->contentsRect().top());
         }
     }
     return fehler;

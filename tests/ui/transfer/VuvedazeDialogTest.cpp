@@ -180,6 +180,15 @@ private Q_SLOTS:
                     rot = c.red() > 200 && c.green() < 80 && c.blue() < 80;
                 }
             (rot ? hell : dunkel) += 1;
+            // The box beside it stays drawn in both halves of the blink.
+            QCheckBox* c = check(d, 1);
+            const QImage box = d.grab(QRect(c->mapTo(&d, QPoint(0, 0)), c->size())).toImage();
+            const QRgb grund = d.grab(QRect(2, 2, 1, 1)).toImage().pixel(0, 0);
+            int gezeichnet = 0;
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x)
+                    gezeichnet += box.pixel(x, y) != grund;
+            QVERIFY2(gezeichnet > 40, qPrintable(QStringLiteral("box not drawn at sample %1").arg(i)));
         }
         QVERIFY2(hell >= 2 && dunkel >= 2, qPrintable(QStringLiteral("%1 red, %2 dark").arg(hell).arg(dunkel)));
     }
@@ -293,7 +302,10 @@ private Q_SLOTS:
         G().ScalierZaehler = G().ScalierNenner = 0;
         QCOMPARE(d.size(), QSize(1026, 804));
         QCOMPARE(m.size(), QSize(854, 690));
-        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("SchalterOK"))->geometry().topLeft(), QPoint(192, 24));
+        // Scaled, and below the group's title rather than across its frame.
+        auto* knopf = d.findChild<QPushButton*>(QStringLiteral("SchalterOK"));
+        QCOMPARE(knopf->geometry().left(), 192);
+        QVERIFY(d.findChild<QGroupBox*>(QStringLiteral("GruppeOK"))->contentsRect().contains(knopf->geometry()));
         QCOMPARE(d.findChild<QPlainTextEdit*>(QStringLiteral("MemoAngaben"))->font().pointSize(), 16);
         // The scaled box answers a click away from its indicator.
         d.show();
