@@ -1,6 +1,8 @@
 // The record files and Bemerk.Dat of a program directory: the data check, `show`, and the whole
-// transfer of whatever the check lets through. The first byte chooses the file the rest of the
-// input becomes; the others are the foreign small club's.
+// transfer of whatever the check lets through. The files are the foreign small club's; the first
+// byte chooses one of them (its low three bits) and how the rest of the input changes it: it
+// becomes the file, or (top bit set) it is a list of patches, three bytes each (offset low, high,
+// new byte), applied to the club's file, so that valid records with odd values reach the transfer.
 #include "FuzzSupport.h"
 #include "cli/Cli.h"
 #include "core/main/Datenpruefung.h"
@@ -52,8 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::fehler("no temporary directory");
     const QString dir = tmp.path();
     const QString gewaehlt = QLatin1String(kDateien[data[0] % std::size(kDateien)]);
-    for (const auto& [name, inhalt] : verein())
-        schreibe(dir + QLatin1Char('/') + name, name == gewaehlt ? fuzz::bytes(data + 1, size - 1) : inhalt);
+    for (const auto& [name, inhalt] : verein()) {
+        QByteArray b = inhalt;
+        if (name == gewaehlt) {
+            if (data[0] & 0x80) {
+                for (size_t i = 1; i + 3 <= size && !b.isEmpty(); i += 3)
+                    b[qsizetype((data[i] | data[i + 1] << 8) % b.size())] = char(data[i + 2]);
+            } else {
+                b = fuzz::bytes(data + 1, size - 1);
+            }
+        }
+        schreibe(dir + QLatin1Char('/') + name, b);
+    }
 
     const Datenbefund befund = PruefeDatendateien(dir);
     {

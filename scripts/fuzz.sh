@@ -40,6 +40,7 @@ seed() { # seed TARGET NAME SELECTOR FILE  (SELECTOR empty: the file as it is)
 i=0
 for f in Veranst.Tit WkTitel.dat MeldGeld.dat m_Verein.dat Kari.Dat EMeldung.Dat SMeldung.Dat Bemerk.Dat; do
   seed fuzz_datendateien "small-club-$f" "$i" "tests/data/foreign/small-club/$f"
+  printf "\\x$(printf %02x $((i + 128)))" > "$BUILD/corpus/fuzz_datendateien/seed-patch-$f" # the file unchanged
   i=$((i + 1))
 done
 for club in small-club big-club; do

@@ -21,6 +21,15 @@ namespace {
 
 QString n(qint64 v) { return QString::number(v); }
 
+// A stored text for a message: every control character as a blank, so that it stays on its line.
+QString sichtbar(const QByteArray& b) {
+    QString s = ausCp1252(b);
+    for (QChar& c : s)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    return s;
+}
+
 // A string field: its length byte lies at `off`, `cap` characters may follow.
 struct Feld {
     const char* name;
@@ -145,10 +154,26 @@ private:
     QString m_dir;
 };
 
-// Slots of an entry record: index in the event table, time length in its field.
+bool ziffer(char c) { return c >= '0' && c <= '9'; }
+
+// An entry time as the program stores it: " m:ss,hh" (minutes 0..99), or with hours the hour
+// byte '@' + 0..99 followed by "mmss,hh". Which of the two is Veranst.Tit's choice.
+bool istGespeicherteZeit(const QByteArray& z, bool mitStunden) {
+    if (z.size() != 8 || z[5] != ',' || !ziffer(z[6]) || !ziffer(z[7]))
+        return false;
+    if (mitStunden) {
+        const int stunden = static_cast<unsigned char>(z[0]) - '@';
+        return stunden >= 0 && stunden <= 99 && ziffer(z[1]) && z[1] <= '5' && ziffer(z[2]) && ziffer(z[3]) &&
+               z[3] <= '5' && ziffer(z[4]);
+    }
+    return (z[0] == ' ' || ziffer(z[0])) && ziffer(z[1]) && z[2] == ':' && ziffer(z[3]) && z[3] <= '5' && ziffer(z[4]);
+}
+
+// Slots of an entry record: index in the event table, time length in its field, and the time
+// of every used slot in the form the competition's header asks for (nullopt: header unread).
 template <class R>
 void pruefeSlots(Pruefung& p, Dateibefund& d, qint64 satz, const R& r, int slotBase, qint64 ereignisse,
-                 const QString& wer) {
+                 std::optional<bool> mitStunden, const QString& wer) {
     for (int k = 0; k < AnzahlMeldungen; ++k) {
         const qint16 idx = r.WkIndex(k);
         if (idx != 0 && (idx < 0 || idx > ereignisse))
@@ -160,6 +185,24 @@ void pruefeSlots(Pruefung& p, Dateibefund& d, qint64 satz, const R& r, int slotB
                              "enregistrement %1 (%2), inscription %3, champ Meldezeit : longueur %4, au plus 8",
                              "record %1 (%2), slot %3, field Meldezeit: length %4, at most 8")
                              .arg(n(satz), wer, n(k + 1), n(len)));
+        else if (idx > 0 && mitStunden && !istGespeicherteZeit(r.Meldezeit(k), *mitStunden))
+            p.schaden(d, (*mitStunden ? tr3("Satz %1 (%2), Meldung %3, Feld Meldezeit: \"%4\" ist keine Meldezeit mit "
+                                            "Stunden, wie Veranst.Tit sie verlangt",
+                                            "record %1 (%2), slot %3, field Meldezeit: \"%4\" is no entry time with "
+                                            "hours, as Veranst.Tit asks for",
+                                            "enregistrement %1 (%2), inscription %3, champ Meldezeit : \"%4\" n'est pas "
+                                            "un temps avec heures, comme Veranst.Tit le demande",
+                                            "record %1 (%2), slot %3, field Meldezeit: \"%4\" is no entry time with "
+                                            "hours, as Veranst.Tit asks for")
+                                        : tr3("Satz %1 (%2), Meldung %3, Feld Meldezeit: \"%4\" ist keine Meldezeit "
+                                              "ohne Stunden, wie Veranst.Tit sie verlangt",
+                                              "record %1 (%2), slot %3, field Meldezeit: \"%4\" is no entry time "
+                                              "without hours, as Veranst.Tit asks for",
+                                              "enregistrement %1 (%2), inscription %3, champ Meldezeit : \"%4\" n'est "
+                                              "pas un temps sans heures, comme Veranst.Tit le demande",
+                                              "record %1 (%2), slot %3, field Meldezeit: \"%4\" is no entry time "
+                                              "without hours, as Veranst.Tit asks for"))
+                             .arg(n(satz), wer, n(k + 1), sichtbar(r.Meldezeit(k))));
     }
 }
 
@@ -199,10 +242,14 @@ const Dateibefund* Datenbefund::datei(const QString& name) const {
 Datenbefund PruefeDatendateien(const QString& dir) {
     Pruefung p(dir);
 
+    std::optional<bool> mitStunden; // the entry times' form, once the header is read
     {
         Dateibefund& d = p.lies(QStringLiteral("Veranst.Tit"), TVeranstaltungRecord::Groesse, true);
-        if (d.saetze > 0)
-            p.laengen(d, 0, satzAus<TVeranstaltungRecord>(*d.inhalt, 0).data(), kVeranstFelder);
+        if (d.saetze > 0) {
+            const auto v = satzAus<TVeranstaltungRecord>(*d.inhalt, 0);
+            p.laengen(d, 0, v.data(), kVeranstFelder);
+            mitStunden = v.ZeitenMitStunden();
+        }
     }
 
     qint64 ereignisse = 0;
@@ -269,7 +316,7 @@ Datenbefund PruefeDatendateien(const QString& dir) {
                 continue;
             const QString wer = MeldungsName(r.Familienname(), r.Vorname());
             p.laengen(d, i, r.data(), kEinzelFelder, wer);
-            pruefeSlots(p, d, i, r, 86, ereignisse, wer);
+            pruefeSlots(p, d, i, r, 86, ereignisse, mitStunden, wer);
             nummerAmPlatz(p, d, i, r.Nummer(), wer);
         }
     }
@@ -281,7 +328,7 @@ Datenbefund PruefeDatendateien(const QString& dir) {
                 continue;
             const QString wer = MannschaftsName(r.StaffelNr(), r.Altersklasse(), r.Geschlecht());
             p.laengen(d, i, r.data(), kStaffelFelder, wer);
-            pruefeSlots(p, d, i, r, 25, ereignisse, wer);
+            pruefeSlots(p, d, i, r, 25, ereignisse, mitStunden, wer);
             nummerAmPlatz(p, d, i, r.Nummer(), wer);
         }
     }

@@ -34,7 +34,8 @@ struct Datenbefund {
 
 // Reads every data file of `dir` once (only regular files, bounded by their size) and lists what
 // is damaged: a missing organiser file, a tail that is no whole record, a missing record 0, a
-// length byte beyond its field, an event index no event has, a gender code or group out of range,
+// length byte beyond its field, an event index no event has, an entry time not in the form the
+// header asks for (with or without hours), a gender code or group out of range,
 // a fee table of another length than the event table, a record whose Nummer is not its place.
 // Missing club files are no damage (the program creates them).
 Datenbefund PruefeDatendateien(const QString& dir);

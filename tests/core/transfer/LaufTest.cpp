@@ -622,6 +622,7 @@ struct Schadensfall {
     const char* datei;
     std::function<QByteArray(QByteArray)> beschaedige;
     std::vector<const char*> meldungEnthaelt;
+    const char* genannt = nullptr; // the file whose path the message names, when not `datei`
 };
 
 void PrintTo(const Schadensfall& f, std::ostream* os) { *os << f.was; }
@@ -639,7 +640,8 @@ TEST_P(Beschaedigt, LaufUndBefehlVerweigernUndSchreibenNichts) {
     const auto enthaelt = [&](const QString& text) {
         for (const char* teil : f.meldungEnthaelt)
             EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << f.was << ": " << text.toStdString();
-        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(pfad))) << text.toStdString();
+        const QString genannt = tmp->path() + QLatin1Char('/') + QLatin1String(f.genannt ? f.genannt : f.datei);
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(genannt))) << text.toStdString();
     };
 
     bindeProgramm(tmp->path(), 'E');
@@ -681,6 +683,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {"record 2 (Beispiel, Bernd), slot 1: event index 57, but WkTitel.dat holds 4 events"}},
         Schadensfall{"one fee short", "MeldGeld.dat", [](QByteArray b) { return b.left(b.size() - 6); },
                      {"MeldGeld.dat", "holds fees for 3 events, WkTitel.dat has 4 events"}},
+        // Entries stored without hours under a header that now asks for them would reach the
+        // entry file as "-3h21::05,30".
+        Schadensfall{"header switched to times with hours", "Veranst.Tit",
+                     [](QByteArray b) { return ersetzt(b, 561, "\x01"); },
+                     {"record 1 (Muster, ", "slot 1, field Meldezeit: \" 1:05,30\" is no entry time with hours"},
+                     "EMeldung.Dat"},
         Schadensfall{"record number not its place", "EMeldung.Dat",
                      [](QByteArray b) { return ersetzt(b, 306, QByteArray("\x02\x00", 2)); },
                      {"record 1 (Muster, ", "carries Nummer 2"}}),
