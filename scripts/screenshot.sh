@@ -111,7 +111,8 @@ if [ "$MAIL" = mail ]; then
   shot 13-versicherungen 1
   klickDialog 149 378                                          # OK: the transfer runs
   shot 14-ausdruck-pruefen 4
-  sleep 20                                                     # the printout check
+  xdotool key Escape                                           # no viewer for the PDF printouts
+  sleep 21                                                     # the printout check
   shot 15-jetzt-oder-spaeter 1
   klickDialog 289 100                                          # now
   shot 16-frage 1
