@@ -5,6 +5,7 @@
 #include "core/entries/Meldungen.h"
 
 #include <QDialog>
+#include <QSet>
 #include <array>
 #include <functional>
 
@@ -88,6 +89,8 @@ private:
     int aktuellesJahr() const;
     void setzeSichtbar(std::initializer_list<QWidget*> ws, bool sichtbar);
     EinzelFelder einzelFelder() const;
+    // Warns (never refuses) when the time of row k is slower than the event's qualifying time.
+    void warnePflichtzeit(int k, const QByteArray& anzeige);
     StaffelFelder staffelFelder() const;
     EignungsFelder eignungsFelder() const;
     WkIndizes slots() const;
@@ -137,6 +140,7 @@ public:
 private:
     std::array<Zeile, AnzahlMeldungen> m_zeilen;
     QString m_letzterFehler;
+    QSet<QString> m_gewarnt; // rows and times already warned of
     bool m_aktiviert = false;
     bool m_skaliert = false;
     QObject* m_feldMitFokus = nullptr; // the name field or event choice that took the focus last

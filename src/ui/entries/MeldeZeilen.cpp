@@ -1,6 +1,7 @@
 // The twenty event rows of the entry dialog: offered events, event information, entry times.
 #include "ui/entries/MeldeDialog.h"
 
+#include "core/details/Pflichtzeitpruefung.h"
 #include "core/entries/WkInfo.h"
 #include "core/entries/WkTabelle.h"
 #include "core/entries/Zeit.h"
@@ -202,6 +203,36 @@ void TMeldeDialog::MaskEditExit(int k) {
             SetzeRecord(G().StaffelSatz, k, wahlText(k), text);
     });
     aktualisiereDoppelt();
+    warnePflichtzeit(k, text);
+}
+
+void TMeldeDialog::warnePflichtzeit(int k, const QByteArray& anzeige) {
+    if (!Einzelmodus)
+        return;
+    // Without details, or with damaged ones (the data check names them), there is nothing to warn of.
+    std::optional<Wettkampfdetails> d;
+    try {
+        d = leseDetails(G().Programmverzeichnis);
+    } catch (const IoFehler&) {
+        return;
+    }
+    const auto zeit = hundertstelVonAnzeige(anzeige);
+    const int index = G().EinzelSatz.WkIndex(k - 1);
+    if (!d || !zeit || index <= 0)
+        return;
+    const EinzelFelder f = einzelFelder();
+    const auto pflicht = verfehltePflichtzeit(*d, index, f.geschlecht == 0 ? 'M' : 'W', f.jahrgang.toInt(), *zeit);
+    if (!pflicht)
+        return;
+    // Told once per row and time; the entry stays as typed.
+    const QString schluessel = QStringLiteral("%1|%2|%3").arg(QString::number(k), QString::number(index), QString::number(*zeit));
+    if (m_gewarnt.contains(schluessel))
+        return;
+    m_gewarnt.insert(schluessel);
+    ZeigeHinweis(pflichtzeitWarnung(ausCp1252(wahlText(k)), *zeit, *pflicht) + QLatin1Char('\n') +
+                     tr3("Die Meldung bleibt trotzdem gespeichert.", "The entry is kept all the same.",
+                         "L'engagement est gardé quand même.", "The entry is kept all the same."),
+                 1, 1, KnopfOK, 0, 0, 'W');
 }
 
 void TMeldeDialog::MaskEditKeyDown(int k) {

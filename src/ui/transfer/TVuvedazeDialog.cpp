@@ -1,5 +1,7 @@
 #include "ui/transfer/TVuvedazeDialog.h"
 #include "ui/transfer/Aenderungsanzeige.h"
+#include "ui/transfer/Meldefristanzeige.h"
+#include "core/details/Pflichtzeitpruefung.h"
 #include "core/records/VereinRecord.h"
 #include "core/documents/DruckKopien.h"
 #include "core/main/Global.h"
@@ -154,6 +156,8 @@ TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(Q
     m_gruppeOK->setObjectName(QStringLiteral("GruppeOK"));
     m_gruppeOK->setGeometry(8, 352, 497, 46);
     m_aenderungen = new Aenderungsanzeige(this, 402);
+    m_frist = new Meldefristanzeige(this);
+    m_jetzt = [] { return QDateTime::currentDateTime(); };
     m_ok = new QPushButton(m_gruppeOK);
     m_ok->setObjectName(QStringLiteral("SchalterOK"));
     m_ok->setGeometry(96, 12, 90, 28);
@@ -260,6 +264,8 @@ void TVuvedazeDialog::FormActivate() {
     // activation it stays disabled whatever is ticked, so the dialog can only be cancelled.
     m_bereit = ok;
     m_aenderungen->aktualisiere(513, 402);
+    m_frist->aktualisiere();
+    m_nachFristBestaetigt = false;
     for (QCheckBox* c3 : m_check)
         c3->setChecked(false);
     CheckVersicherung1Click();
@@ -441,6 +447,17 @@ void TVuvedazeDialog::druckeKopien() {
 void TVuvedazeDialog::SchalterOKClick() {
     if (!m_ok->isEnabled())
         return;
+    // After the entry deadline the organiser may refuse the entries: asked once per opening.
+    if (!m_nachFristBestaetigt && m_frist->details() && meldeschlussVorbei(*m_frist->details(), m_jetzt())) {
+        if (ZeigeHinweis(tr3("Der Meldeschluss (%1) ist vorbei. Der Ausrichter muss die Meldungen nicht mehr annehmen.\nTrotzdem übertragen?",
+                             "The entry deadline (%1) has passed. The organiser need not accept the entries any more.\nTransfer all the same?",
+                             "La date limite d'engagement (%1) est passée. L'organisateur n'est plus tenu d'accepter les engagements.\nTransférer quand même ?",
+                             "The entry deadline (%1) has passed.\nTransfer all the same?")
+                             .arg(meldeschlussText(*m_frist->details())),
+                         2, 2, KnopfYes, KnopfNo, 0, 'C') != ErgebnisYes)
+            return;
+        m_nachFristBestaetigt = true;
+    }
     setEnabled(false);
     QApplication::processEvents();
     m_lauf.Bemerkungen.clear();

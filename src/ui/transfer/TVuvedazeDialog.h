@@ -2,6 +2,7 @@
 #pragma once
 #include "core/transfer/LaufDaten.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QPrinter>
 #include <functional>
@@ -19,6 +20,7 @@ class QUrl;
 namespace zr {
 
 class Aenderungsanzeige;
+class Meldefristanzeige;
 class BlinkLabel;
 class TVersandadresse;
 class Zeichengeraet;
@@ -56,6 +58,9 @@ public:
     // The PDF files the last transfer printed to (none on a real printer).
     const QStringList& pdfDateien() const { return m_pdfDateien; }
 
+    // The wall clock the entry deadline is compared with; replaceable for tests.
+    void setzeJetzt(std::function<QDateTime()> f) { m_jetzt = std::move(f); }
+
     const TLaufDaten& lauf() const { return m_lauf; }
     QString letztesArchiv() const { return m_archiv; }
     bool keinDrucker() const { return m_keinDrucker; }
@@ -87,6 +92,7 @@ private:
     QPushButton* m_abbruch;
     QPushButton* m_hilfe;
     Aenderungsanzeige* m_aenderungen; // since the last submission, below the buttons
+    Meldefristanzeige* m_frist;       // entry deadline and missed qualifying times, below that
 
     QPrinter m_drucker;
     bool m_keinDrucker = false;
@@ -100,6 +106,8 @@ private:
     bool m_aendert = false;
     QString m_bemerkungen; // the remarks as last accepted
     bool m_bereit = false; // the last activation read everything it needs
+    std::function<QDateTime()> m_jetzt;
+    bool m_nachFristBestaetigt = false; // a transfer after the deadline was agreed to in this opening
 };
 
 } // namespace zr

@@ -1,4 +1,5 @@
 // The entry dialog driven as a user drives it, on real files in temporary directories.
+#include "core/details/Wettkampfdetails.h"
 #include "support/TestSupport.h"
 #include "core/entries/Meldungen.h"
 #include "core/entries/Sortierung.h"
@@ -247,6 +248,7 @@ private Q_SLOTS:
     void jahrgang();
     void zeiteingabe_data();
     void zeiteingabe();
+    void pflichtzeitWarntOhneAbzulehnen();
     void unvollstaendigeZeitUndEscape();
     void memoZeile2_data();
     void memoZeile2();
@@ -645,6 +647,36 @@ void MeldeDialogTest::zeiteingabe() {
         QTEST(G().EinzelSatz.Meldezeit(0), "gespeichert");
         QVERIFY(d->isVisible() && d.zeilenSichtbar());
     }
+}
+
+void MeldeDialogTest::pflichtzeitWarntOhneAbzulehnen() {
+    Programm p({{"1", 'M'}, {"2", 'M'}});
+    Wettkampfdetails det;
+    det.pflichtzeiten = {{1, 'M', 1990, 2005, 6000}, {2, 'W', 0, 0, 100}};
+    schreibeDetails(p.dir->path(), det);
+    TEinzelmeldungRecord s = schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 2});
+    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"), {PlatzhalterEinzel(), s});
+    Antworten a;
+    a.installieren();
+    Dialog d;
+    d.waehleName(QStringLiteral(" Kurz, Max"));
+    const auto tippe = [&](int k, const QString& ziffern) {
+        TMaskEdit* f = d.zeit(k);
+        f->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f, ziffern);
+        d.verlasse(f);
+    };
+    tippe(1, QStringLiteral("10537"));
+    QCOMPARE(a.texte(), QStringList{QStringLiteral("Wettkampf 1: die Meldezeit 1:05,37 ist langsamer als die Pflichtzeit "
+                                                   "1:00,00.\nDie Meldung bleibt trotzdem gespeichert.")});
+    QCOMPARE(a.gezeigt.front().typ, 'W');
+    QCOMPARE(G().EinzelSatz.Meldezeit(0), QByteArray(" 1:05,37")); // kept as typed
+    // Met, or no qualifying time for this swimmer's gender: nothing to say.
+    a.gezeigt.clear();
+    tippe(1, QStringLiteral("05999"));
+    tippe(2, QStringLiteral("95999"));
+    QVERIFY2(a.gezeigt.empty(), qPrintable(a.texte().join(QLatin1Char('|')) + QLatin1Char(' ') + ausCp1252(G().EinzelSatz.Meldezeit(0))));
+    QCOMPARE(G().EinzelSatz.Meldezeit(1), QByteArray(" 9:59,99"));
 }
 
 void MeldeDialogTest::unvollstaendigeZeitUndEscape() {
