@@ -14,6 +14,8 @@ mkdir -p "$BUNDLE"
 # The program and its help files; a fresh copy each time (the program checks its own file).
 install -m 755 "$BUILD/src/app/Zoriroda" "$BUNDLE/Zoriroda"
 install -m 644 help/Trans-D.hlp help/Trans-E.hlp help/Trans-F.hlp "$BUNDLE/"
+# The demo meet as the organiser's definitions, to try "Neue Veranstaltung laden".
+install -m 644 demo/competition.DSV8 demo/competition.lef "$BUNDLE/"
 # The organiser's files of the demo competition, only when the directory has none yet,
 # so that the club's data entered in an earlier run stay.
 if [ ! -e "$BUNDLE/Veranst.Tit" ]; then
