@@ -18,6 +18,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTimer>
+#include <memory>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,8 +48,13 @@ template <class F>
 void wennSichtbar(QDialog& d, F f) {
     auto* t = new QTimer(&d);
     t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, &d, [t, &d, f] {
+    // Focus arrives with the activation, which a busy machine may deliver a moment after the
+    // dialog shows; a dialog never activated is answered after a second all the same.
+    auto gezeigt = std::make_shared<int>(0);
+    QObject::connect(t, &QTimer::timeout, &d, [t, &d, f, gezeigt] {
         if (!d.isVisible())
+            return;
+        if (!d.isActiveWindow() && ++*gezeigt < 200)
             return;
         t->stop();
         t->deleteLater();
