@@ -43,13 +43,10 @@ std::optional<qint64> verfehltePflichtzeit(const Wettkampfdetails& d, int index,
 
 QString zeitAnzeige(qint64 h) {
     const qint64 std = h / 360000, min = h / 6000 % 60, sek = h / 100 % 60, hs = h % 100;
+    const auto zwei = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
     if (std > 0)
-        return QStringLiteral("%1:%2:%3,%4")
-            .arg(std)
-            .arg(min, 2, 10, QLatin1Char('0'))
-            .arg(sek, 2, 10, QLatin1Char('0'))
-            .arg(hs, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2,%3").arg(min).arg(sek, 2, 10, QLatin1Char('0')).arg(hs, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1:%2:%3,%4").arg(QString::number(std), zwei(min), zwei(sek), zwei(hs));
+    return QStringLiteral("%1:%2,%3").arg(QString::number(min), zwei(sek), zwei(hs));
 }
 
 QString pflichtzeitWarnung(const QString& wkNr, qint64 meldezeit, qint64 pflichtzeit) {
