@@ -149,6 +149,7 @@ QJsonValue detailsJson(Bericht& b) {
                                          {QStringLiteral("Zeit"), pflichtzeitText(p.hundertstel)}});
     return QJsonObject{
         {QStringLiteral("Definition"), d->definition},
+        {QStringLiteral("DefinitionVersion"), d->definitionVersion},
         {QStringLiteral("Ort"), d->ort},
         {QStringLiteral("Nation"), d->nation},
         {QStringLiteral("Bahnlaenge"), d->bahnlaenge},

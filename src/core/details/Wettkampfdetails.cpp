@@ -101,6 +101,8 @@ QByteArray detailsText(const Wettkampfdetails& d) {
     QStringList z;
     z << QString::fromLatin1(kKopf);
     z << QStringLiteral("Definition=") + eineZeile(d.definition);
+    if (!d.definitionVersion.isEmpty()) // older files have no such line
+        z << QStringLiteral("DefinitionVersion=") + eineZeile(d.definitionVersion);
     z << QStringLiteral("Ort=") + eineZeile(d.ort);
     z << QStringLiteral("Nation=") + eineZeile(d.nation);
     z << QStringLiteral("Bahnlaenge=") + eineZeile(d.bahnlaenge);
@@ -172,6 +174,7 @@ Wettkampfdetails parseDetails(const QByteArray& bytes, const QString& name) {
         const QString value = zeile.mid(eq + 1);
         const QStringList f = value.split(QLatin1Char(';'));
         if (key == u"Definition") d.definition = value.trimmed();
+        else if (key == u"DefinitionVersion") d.definitionVersion = value.trimmed();
         else if (key == u"Ort") d.ort = value.trimmed();
         else if (key == u"Nation") d.nation = value.trimmed();
         else if (key == u"Bahnlaenge") d.bahnlaenge = value.trimmed();

@@ -46,6 +46,7 @@ struct Pflichtzeit {
 
 struct Wettkampfdetails {
     QString definition;       // "DSV7", "DSV8", "LENEX"; empty when not imported
+    QString definitionVersion; // the definition's own version ("7", "8", "3.0"); empty when not imported
     QString ort;              // town of the meet; empty: the organiser address's town
     QString nation = QStringLiteral("GER");
     QString bahnlaenge = QStringLiteral("25"); // 16 20 25 33 50 FW X

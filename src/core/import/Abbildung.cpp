@@ -303,6 +303,7 @@ Veranstaltungsdateien bildeDateien(const Definition& d) {
     // Details.
     Wettkampfdetails& det = v.details;
     det.definition = d.kennung;
+    det.definitionVersion = d.version;
     det.ort = d.ort.trimmed();
     det.nation = d.nation;
     det.bahnlaenge = d.bahnlaenge;

@@ -211,6 +211,8 @@ TEST_F(DefinitionTest, LenexInvitationAgeGroupsRoundsFeesAndTimeStandards) {
     EXPECT_EQ(ausCp1252(v.meldeadresse.Vereinsname()), QStringLiteral("SC Grenzstadt"));
     const Wettkampfdetails& det = v.details;
     EXPECT_EQ(det.formate, QList<Exportformat>{Exportformat::Lenex});
+    EXPECT_EQ(det.definitionVersion, QStringLiteral("3.0"));
+    EXPECT_EQ(parseDetails(detailsText(det), QStringLiteral("Details.ini")).definitionVersion, QStringLiteral("3.0"));
     EXPECT_EQ(det.bahnlaenge, QStringLiteral("25"));
     EXPECT_EQ(det.zeitmessung, QStringLiteral("AUTOMATISCH"));
     EXPECT_EQ(det.meldeschlussDatum, QDate(2027, 5, 1));
