@@ -239,8 +239,16 @@ Veranstaltungsdateien bildeDateien(const Definition& d) {
             int k = 0;
             for (const QString& klasse : klassen) {
                 const QByteArray b = s.feld(klasse, kKlassenlaenge, wk + tr3(", Altersklasse", ", age class", ", catégorie"));
-                if (b.trimmed().isEmpty() || gesehen.contains(b))
+                if (b.trimmed().isEmpty())
                     continue;
+                if (gesehen.contains(b)) {
+                    // Two classes that read the same once cut are one class for the teams.
+                    s.verluste << tr3("%1: die Altersklasse \"%2\" fällt gekürzt mit einer anderen zusammen.",
+                                      "%1: the age class \"%2\" becomes the same as another once cut.",
+                                      "%1 : la catégorie \"%2\" se confond avec une autre une fois coupée.")
+                                      .arg(wk, klasse);
+                    continue;
+                }
                 gesehen.insert(b);
                 r.setAltersklasse(k++, b);
             }

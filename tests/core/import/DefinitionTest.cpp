@@ -231,6 +231,20 @@ TEST_F(DefinitionTest, LenexInvitationAgeGroupsRoundsFeesAndTimeStandards) {
         EXPECT_TRUE(enthaelt(v.verluste, QString::fromUtf8(verlust))) << verlust;
 }
 
+TEST_F(DefinitionTest, RelayClassesCutToTheTeamsLengthStayDistinctOrAreSaid) {
+    auto dir = tempDir();
+    QByteArray b = readAll(importDaten(QStringLiteral("klein.DSV7")));
+    b.replace("WERTUNG:4;E;4;JG;0;;X;offen;",
+              "WERTUNG:4;E;4;JG;0;;X;Jugend weiblich 2009-2012;\r\nWERTUNG:4;E;5;JG;0;;X;Jugend weiblich 2009-2011;\r\n"
+              "WERTUNG:4;E;6;JG;0;;X;offen;");
+    const QString pfad = dir->filePath(QStringLiteral("klassen.DSV7"));
+    writeAll(pfad, b);
+    const Veranstaltungsdateien v = bildeDateien(leseDefinition(pfad));
+    EXPECT_EQ(klassenVon(v.wettkaempfe[3]), (QStringList{QStringLiteral("Jugend weiblich 2009"), QStringLiteral("offen")}));
+    EXPECT_TRUE(enthaelt(v.verluste, QStringLiteral("\"Jugend weiblich 2009-2011\" becomes the same as another once cut")))
+        << v.verluste.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(DefinitionTest, TwoEventsTakingEntriesNeverShareANumber) {
     auto dir = tempDir();
     QByteArray b = readAll(importDaten(QStringLiteral("klein.DSV7")));
