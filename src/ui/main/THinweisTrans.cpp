@@ -149,6 +149,9 @@ void THinweisTrans::setzePruefhaken(Pruefhaken h) { pruefhaken() = std::move(h);
 
 void THinweisTrans::Scalieren() {
     skaliereFormular(this, false);
+    // The kind symbols come with each message, after the scaling: their size is set here.
+    for (ArtSchalter* s : m_schalter)
+        s->setIconSize(QSize(skaliere(16), skaliere(16)));
     const int hoehe = Bildschirmgroesse().height();
     QRect r = m_textfeld->geometry();
     r.setHeight(hoehe * 7 / 60 + 45);

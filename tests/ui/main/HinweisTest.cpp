@@ -487,6 +487,7 @@ private Q_SLOTS:
         auto* memo = dlg.findChild<QTextEdit*>(QStringLiteral("Textfeld"));
         QCOMPARE(dlg.schalter(1)->font().pointSize(), punkte);
         QCOMPARE(memo->font().pointSize(), punkte);
+        QCOMPARE(dlg.schalter(1)->iconSize(), QSize(2 * punkte, 2 * punkte)); // the symbols grow too
         for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it)
                 QCOMPARE(it.fragment().charFormat().font().pointSize(), punkte);
