@@ -1,27 +1,40 @@
 #!/usr/bin/env bash
-# Starts the program under Xvfb at a given screen size and goes through it as a new user would,
-# keeping a screenshot of each state:  scripts/screenshot.sh [WIDTHxHEIGHT] [OUTDIR] [mail]
-# Each run uses a fresh copy of the demo program directory, so it shows the very first start.
-# With "mail" it goes on through the transfer and sends the archive to a local SMTP server
-# (tests/core/mail/smtp_server.py), and fails unless both mails arrive.
+# Pictures for a reviewer, all in one folder:  scripts/screenshot.sh [WIDTHxHEIGHT ...] [OUTDIR] [mail]
+# For each screen size (640x480, 1280x1024 and 1920x1080 unless given) the program runs under Xvfb
+# on a fresh copy of the demo program directory and goes through the first start as a new user
+# would (<size>-programm-*.png), and every form is pictured in every language
+# (<size>-<D|E|F>-<form>.png). With "mail" (one size) the run goes on through the transfer and
+# sends the archive to a local SMTP server (tests/core/mail/smtp_server.py), and fails unless both
+# mails arrive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-GROESSE=${1:-640x480}
-OUT=${2:-$ROOT/build-run/screenshots/$GROESSE}
-MAIL=${3:-}
-B=${GROESSE%x*}; H=${GROESSE#*x}
+GROESSEN=()
+OUT=
+MAIL=
+for a in "$@"; do
+  case "$a" in
+    mail) MAIL=mail ;;
+    [0-9]*x[0-9]*) GROESSEN+=("$a") ;;
+    *) OUT=$a ;;
+  esac
+done
+[ ${#GROESSEN[@]} -gt 0 ] || GROESSEN=(640x480 1280x1024 1920x1080)
+OUT=${OUT:-$ROOT/build-run/screenshots}
 BUILD=${ZR_RUN_BUILD_DIR:-$ROOT/build-run}
 ./scripts/install-deps.sh
-cmake -S . -B "$BUILD" -G Ninja -DZR_BUILD_TESTS=OFF -DZR_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$BUILD" --target Zoriroda zoriroda-cli -j "$(nproc)" >/dev/null
+cmake -S . -B "$BUILD" -G Ninja -DZR_BUILD_TESTS=ON -DZR_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$BUILD" --target Zoriroda zoriroda-cli formular-bilder -j 6 >/dev/null
+mkdir -p "$OUT"
 
+# One run of the program at one screen size.
+lauf() {
+GROESSE=$1
+B=${GROESSE%x*}; H=${GROESSE#*x}
 DIR=$(mktemp -d /tmp/zoriroda-shot.XXXXXX)
 install -m 755 "$BUILD/src/app/Zoriroda" "$DIR/Zoriroda"
 install -m 644 help/Trans-*.hlp "$DIR/"
 "$BUILD/src/cli/zoriroda-cli" competition create --from demo/competition.json "$DIR" >/dev/null
-mkdir -p "$OUT"
-
 DISP=:$(( 90 + RANDOM % 9 ))
 Xvfb "$DISP" -screen 0 "${B}x${H}x24" -nolisten tcp >/dev/null 2>&1 &
 XPID=$!
@@ -39,7 +52,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The scale factor of the main screen (as the program derives it) as a fraction Z/N.
 if [ $(( H * 640 )) -lt $(( B * 480 )) ]; then Z=$H; N=480; else Z=$B; N=640; fi
-shot() { sleep "${2:-1}"; import -window root "$OUT/$1.png"; echo "$OUT/$1.png"; }
+shot() { sleep "${2:-1}"; import -window root "$OUT/$GROESSE-programm-$1.png"; echo "$OUT/$GROESSE-programm-$1.png"; }
 # A click at a point of the designed main screen.
 klick() { xdotool mousemove $(( $1 * Z / N )) $(( $2 * Z / N )) click 1; }
 # A click at a designed point of the window that has the input focus (a dialog).
@@ -110,9 +123,10 @@ if [ "$MAIL" = mail ]; then
   klickDialog 25 265; klickDialog 25 293; klickDialog 25 321   # the three declarations
   shot 13-versicherungen 1
   klickDialog 149 378                                          # OK: the transfer runs
-  shot 14-ausdruck-pruefen 4
+  shot 14-pdf-dateien 4                                        # where the printouts went
   xdotool key Escape                                           # no viewer for the PDF printouts
-  sleep 21                                                     # the printout check
+  shot 14-ausdruck-pruefen 1
+  sleep 20                                                     # the printout check
   shot 15-jetzt-oder-spaeter 1
   klickDialog 289 100                                          # now
   shot 16-frage 1
@@ -127,3 +141,13 @@ if [ "$MAIL" = mail ]; then
   ls "$DIR/Export"
   [ "$n" -eq 2 ] || exit 1
 fi
+}
+
+for g in "${GROESSEN[@]}"; do
+  # Each size in a shell of its own, so that its clean-up runs before the next starts.
+  ( lauf "$g" )
+  [ -n "$MAIL" ] && exit 0
+done
+# Every form in every language at every size, drawn as the program draws it.
+QT_QPA_PLATFORM=offscreen "$BUILD/tests/ui/main/formular-bilder" "$OUT" "${GROESSEN[@]}" >/dev/null
+echo "pictures in $OUT"
