@@ -27,6 +27,8 @@ int befehlSend(const QStringList& args, Ausgabe& io);
 int befehlTransfer(const QStringList& args, Ausgabe& io);
 int befehlChanges(const QStringList& args, Ausgabe& io);
 int befehlLog(const QStringList& args, Ausgabe& io);
+// "competition details", a sub-command of its own file.
+int competitionDetails(const QStringList& args, Ausgabe& io);
 
 // Runs one command line (without the program name).
 int run(const QStringList& args, Ausgabe& io);

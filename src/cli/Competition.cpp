@@ -506,8 +506,12 @@ int befehlCompetition(const QStringList& args, Ausgabe& io) {
         return create(args.mid(1), io);
     if (args.value(0) == QLatin1String("import"))
         return befehlImport(args.mid(1), io);
+    if (args.value(0) == QLatin1String("details"))
+        return competitionDetails(args.mid(1), io);
     io.err << "usage: zoriroda-cli competition create --from FILE.json DIR\n"
-              "       zoriroda-cli competition import FILE DIR [--archive-old]\n";
+              "       zoriroda-cli competition import FILE DIR [--archive-old]\n"
+              "       zoriroda-cli competition details DIR [--town T] [--nation N] [--course 25|50|...]"
+              " [--timing HANDZEIT|AUTOMATISCH|HALBAUTOMATISCH] [--direct-debit yes|no]\n";
     return 2;
 }
 

@@ -5,6 +5,7 @@
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Texte.h"
+#include "core/main/Win1252.h"
 #include "core/transfer/Meldegeld.h"
 #include "core/transfer/Transfer.h"
 
@@ -23,6 +24,7 @@ struct TransferOptionen {
     bool erklaert = false; // the user confirms the three declarations
     int kopien = 1;        // copies of each printout
     QString pdf;           // print every job as a PDF file into this directory
+    QList<Exportformat> formate; // empty: the competition's choice
 };
 
 // One row per option; a row with a value takes the next argument. New options are new rows.
@@ -54,6 +56,18 @@ const std::vector<Option>& optionen() {
              if (!ok || t.kopien < 1 || t.kopien > 999)
                  return QStringLiteral("--copies takes a number from 1 to 999, not \"%1\"").arg(v);
              return QString();
+         }},
+        {"--formats", true,
+         [](TransferOptionen& t, const QString& v) {
+             t.formate.clear();
+             for (const QString& k : v.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                 const auto f = formatAusKennung(k);
+                 if (!f)
+                     return QStringLiteral("--formats takes 5, 7, 8 and lenex, not \"%1\"").arg(k);
+                 if (!t.formate.contains(*f))
+                     t.formate << *f;
+             }
+             return t.formate.isEmpty() ? QStringLiteral("--formats needs at least one format") : QString();
          }},
         {"--print-pdf", true,
          [](TransferOptionen& t, const QString& v) {
@@ -100,7 +114,8 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
     TransferOptionen t;
     if (const QString f = lies(args, t); !f.isEmpty()) {
         io.err << "transfer: " << f << "\n"
-               << "usage: zoriroda-cli transfer DIR --language D|E|F --declare [--copies N] [--print-pdf OUTDIR]\n";
+               << "usage: zoriroda-cli transfer DIR --language D|E|F --declare [--formats 5,7,8,lenex] [--copies N]"
+                  " [--print-pdf OUTDIR]\n";
         return 2;
     }
     const QFileInfo fi(t.dir);
@@ -129,6 +144,7 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
         TLaufDaten lauf;
         BereiteLaufVor(lauf);
         lauf.Kopien = t.kopien;
+        lauf.Formate = t.formate;
         // The print target is made before anything is written, so a tool without one refuses cleanly.
         const auto drucker = t.pdf.isEmpty() ? nullptr : ErzeugePdfDrucker(QFileInfo(t.pdf).absoluteFilePath());
         if (!t.pdf.isEmpty() && !drucker) {
@@ -143,6 +159,8 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
         for (const QString& h : e.hinweise)
             io.err << h << "\n";
         io.out << QDir::toNativeSeparators(e.archiv) << "\n";
+        for (const QByteArray& d : lauf.Meldedateien)
+            io.out << "  " << ausCp1252(d) << "\n";
         for (const QString& z : MeldegeldZeilen(lauf, t.sprache))
             io.out << z << "\n";
         io.out << tr3("%1 Kampfrichter, %2 Schwimmer und Staffeln, %3 Listenseiten",

@@ -9,6 +9,8 @@
 #include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
 
+#include <algorithm>
+
 namespace zr {
 namespace {
 
@@ -131,7 +133,15 @@ void ZeichneBogen(Druck& d, const Bogendaten& b, const TLaufDaten& lauf) {
     d.TextAus(600, 1280, b.veranst.Titelzeile2());
     Schrift(d, 45, true);
     d.TextAus(600, 1350, lauf.Dateiname + ".Zip");
-    d.TextAus(600, 1500, lauf.Dateiname + ".DSV");
+    {
+        // Several entry files share the line; a smaller type keeps them within the page.
+        const QList<QByteArray> namen =
+            lauf.Meldedateien.isEmpty() ? QList<QByteArray>{lauf.Dateiname + ".DSV"} : lauf.Meldedateien;
+        const QByteArray zeile = namen.join(", ");
+        if (zeile.size() > 60)
+            Schrift(d, std::max(20, int(45 * 60 / zeile.size())), true);
+        d.TextAus(600, 1500, zeile);
+    }
     Schrift(d, 45);
     d.TextAus(600, 1590, QStringLiteral("MeldeBogen.rtf"));
 

@@ -109,7 +109,16 @@ void SchreibeRtfMeldebogen(const TLaufDaten& lauf, const QByteArray& Namensteil,
              form);
     Spacer(d);
 
-    // Table 2: the competition and the files of the entry.
+    // Table 2: the competition and the files of the entry; every entry file on a line of its own.
+    QByteArray meldedateien;
+    {
+        const QList<QByteArray> namen =
+            lauf.Meldedateien.isEmpty() ? QList<QByteArray>{lauf.Dateiname + ".DSV"} : lauf.Meldedateien;
+        QByteArray zeilen;
+        for (qsizetype i = 0; i < namen.size(); ++i)
+            zeilen += (i > 0 ? QByteArray("\\line ") : QByteArray()) + feld(namen[i]);
+        meldedateien = B(zeilen);
+    }
     const QList<QByteArray> defs2{oben + links + schatten + bis(2622),
                                   "\\clmgf" + oben + rechts + schatten + bis(4640), "\\clmrg" + bis(7865),
                                   "\\clmrg" + rechts + bis(10488)};
@@ -134,7 +143,7 @@ void SchreibeRtfMeldebogen(const TLaufDaten& lauf, const QByteArray& Namensteil,
                 {L, 18, 0, 0,
                  "{\\plain \\fs16 \\ul\\f1\\fs16 Inhalt / Contents / Contenu}{\\plain \\fs28 \\f1\\fs28  }{\\plain "
                  "\\fs18 \\f1\\fs18 \\par"},
-                {L, 18, 0, 0, B(feld(lauf.Dateiname + ".DSV"))},
+                {L, 18, 0, 0, meldedateien},
                 {L, 18, 0, 0,
                  "{\\plain \\fs18 \\f1\\fs18    }{\\plain \\fs16 \\f1\\fs16 ( Meldungen / Entries / Annonces )}{\\plain "
                  "\\fs18 \\f1\\fs18 \\par"},

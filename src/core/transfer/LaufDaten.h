@@ -1,5 +1,7 @@
 // The data one transfer run shares between its writers, the printouts and the mail step.
 #pragma once
+#include "core/details/Wettkampfdetails.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,12 @@ struct TLaufDaten {
     QList<QByteArray> Bemerkungen{QByteArray()}; // up to 10 lines of up to 90 characters
     QList<QByteArray> Versicherungen;            // the five declaration captions, current language
     int Kopien = 1;
+    // The entry files this run writes; empty: the competition's stored choice (Format 5 alone
+    // when it has none).
+    QList<Exportformat> Formate;
+    // The names of the entry files in the archive, in order, for the entry form; empty: the
+    // Format 5 file Dateiname + ".DSV".
+    QList<QByteArray> Meldedateien;
 
     // A missing remark line reads as empty.
     QByteArray bemerkung(int i) const { return i >= 0 && i < Bemerkungen.size() ? Bemerkungen.at(i) : QByteArray(); }

@@ -2,6 +2,9 @@
 #include "core/check/Rueckpruefung.h"
 #include "core/documents/RtfMeldebogen.h"
 #include "core/documents/RtfMeldeliste.h"
+#include "core/formats/DsvMeldeliste.h"
+#include "core/formats/LenexMeldeliste.h"
+#include "core/formats/Meldeliste.h"
 #include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
@@ -62,7 +65,62 @@ void benenneUm(const QString& von, const QString& nach) {
                            .arg(native(von), native(nach), QString::fromStdString(ec.message())));
 }
 
+// A new-format file read back by our own reader: a file it refuses, or one that lost a swimmer,
+// team, start or official on the way, is a fault of the program and is never packed.
+void liesZurueck(const QString& pfad, const QByteArray& bytes, const Exportmodell& m, bool lenex) {
+    const auto fehler = [&](const QString& was) {
+        throw IoFehler(tr3("Datei \"%1\": die geschriebene Meldedatei weicht von den Meldungen ab (%2). Das ist ein "
+                           "Fehler des Programms; es wurde nichts gepackt.",
+                           "File \"%1\": the entry file written differs from the entries (%2). This is a fault of "
+                           "the program; nothing has been packed.",
+                           "Fichier \"%1\" : le fichier des inscriptions écrit diffère des inscriptions (%2). C'est "
+                           "une faute du programme ; rien n'a été compressé.")
+                           .arg(native(pfad), was));
+    };
+    GeleseneMeldeliste g;
+    try {
+        g = lenex ? LeseLenexMeldeliste(bytes, pfad) : LeseDsvMeldeliste(bytes, pfad);
+    } catch (const IoFehler& e) {
+        fehler(e.text());
+    }
+    qsizetype starts = 0, gelesen = 0;
+    for (const ExPerson& p : m.personen)
+        starts += p.starts.size();
+    for (const ExStaffel& t : m.staffeln)
+        starts += t.starts.size();
+    for (const GelesenePerson& p : g.personen)
+        gelesen += p.starts.size();
+    for (const GeleseneStaffel& t : g.staffeln)
+        gelesen += t.starts.size();
+    if (g.personen.size() != m.personen.size() || g.staffeln.size() != m.staffeln.size() ||
+        g.kampfrichter.size() != m.kampfrichter.size() || gelesen != starts)
+        fehler(QStringLiteral("%1/%2/%3/%4 : %5/%6/%7/%8")
+                   .arg(g.personen.size()).arg(g.staffeln.size()).arg(g.kampfrichter.size()).arg(gelesen)
+                   .arg(m.personen.size()).arg(m.staffeln.size()).arg(m.kampfrichter.size()).arg(starts));
+}
+
 } // namespace
+
+QList<Exportformat> FormateDesLaufs(const TLaufDaten& lauf) {
+    QList<Exportformat> f = lauf.Formate;
+    if (f.isEmpty()) {
+        if (const auto d = leseDetails(G().Programmverzeichnis))
+            f = d->gewaehlteFormate();
+        else
+            f = {Exportformat::Dsv5};
+    }
+    // Always in the order of the archive: 5, 7, 8, Lenex.
+    QList<Exportformat> geordnet;
+    for (Exportformat e : {Exportformat::Dsv5, Exportformat::Dsv7, Exportformat::Dsv8, Exportformat::Lenex})
+        if (f.contains(e))
+            geordnet << e;
+    return geordnet;
+}
+
+Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate) {
+    const auto d = leseDetails(G().Programmverzeichnis);
+    return BereiteExportVor(d ? *d : Wettkampfdetails{}, formate);
+}
 
 void LeseKopfdaten() {
     Global& g = G();
@@ -98,14 +156,34 @@ void BereiteLaufVor(TLaufDaten& lauf) {
         lauf.Versicherungen << nachCp1252(t);
 }
 
-TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, const Drucker& drucke) {
+TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, const Drucker& drucke,
+                                     const Bestaetigung& bestaetige) {
     TransferErgebnis erg;
 
-    // Read and check everything the entry file takes before writing anything: a damaged file
+    // Read and check everything the entry files take before writing anything: a damaged file
     // would give an entry file that silently lacks what the file lost.
     VerlangeHeileDaten(G().Programmverzeichnis);
     LeseKopfdaten();
-    PruefeMeldetexte();
+    const QList<Exportformat> formate = FormateDesLaufs(lauf);
+    const bool format5 = formate.contains(Exportformat::Dsv5);
+    if (format5)
+        PruefeMeldetexte();
+    const bool neu = formate.size() > (format5 ? 1 : 0);
+    Exportvorbereitung export_;
+    if (neu) {
+        export_ = PruefeExportformate(formate);
+        if (export_.ungueltig())
+            throw IoFehler(tr3("Die Meldedateien können so nicht geschrieben werden; es wurde nichts geschrieben:",
+                               "The entry files cannot be written like this; nothing has been written:",
+                               "Les fichiers des inscriptions ne peuvent pas être écrits ainsi ; rien n'a été écrit :") +
+                           QLatin1Char('\n') + export_.texte(Befund::Ungueltig).join(QLatin1Char('\n')));
+        const QStringList hinweise = export_.texte(Befund::Verlust) + export_.texte(Befund::Ausgelassen);
+        if (!hinweise.isEmpty() && bestaetige && !bestaetige(hinweise)) {
+            erg.abgebrochen = true;
+            return erg;
+        }
+        erg.hinweise << hinweise;
+    }
 
     const QString exportDir = verbinde(G().Programmverzeichnis, QStringLiteral("Export"));
     stelleVerzeichnisSicher(loeseAuf(exportDir));
@@ -121,19 +199,53 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
                            "Archive \"%1\" : autre chose qu'un fichier ordinaire se trouve à sa place.")
                            .arg(native(altesArchiv)));
 
+    // The entry files in the order of the archive; the entry form names them.
+    struct Neu {
+        Exportformat format;
+        QString pfad;
+    };
+    QList<Neu> neue;
+    QStringList dateien;
+    lauf.Meldedateien.clear();
+    if (format5) {
+        dateien << MeldedateiPfad(lauf);
+        lauf.Meldedateien << lauf.Dateiname + ".DSV";
+    }
+    for (Exportformat f : formate) {
+        if (f == Exportformat::Dsv5)
+            continue;
+        const QString name = f == Exportformat::Lenex ? LenexDateiname(export_.modell)
+                                                      : DsvDateiname(export_.modell, f == Exportformat::Dsv7 ? 7 : 8);
+        neue << Neu{f, verbinde(dir, name)};
+        dateien << neue.last().pfad;
+        lauf.Meldedateien << nachCp1252(name);
+    }
+
     const QString bogenRoh = verbinde(dir, QStringLiteral("MeldeBog.rtf"));
     SchreibeRtfMeldebogen(lauf, lauf.Namensteil, bogenRoh);
 
     // The counters belong to this run: a repeated run after a failed one starts from 0 again.
     lauf.AnzahlKampfrichter = 0;
     lauf.AnzahlSchwimmerStaffeln = 0;
-    const QString dsv = MeldedateiPfad(lauf);
-    erg.hinweise = SchreibeMeldedatei(lauf, dsv);
-    PruefeMeldedatei5(dsv);
+    if (format5) {
+        const QString dsv = MeldedateiPfad(lauf);
+        erg.hinweise = SchreibeMeldedatei(lauf, dsv) + erg.hinweise;
+        PruefeMeldedatei5(dsv);
+    } else {
+        // The list counts what the files name, as the Format 5 writer counts it.
+        lauf.AnzahlKampfrichter = qint32(export_.modell.kampfrichter.size());
+        lauf.AnzahlSchwimmerStaffeln = qint32(export_.modell.personen.size() + export_.modell.staffeln.size());
+    }
+    for (const Neu& n : neue) {
+        const bool lenex = n.format == Exportformat::Lenex;
+        const QByteArray bytes = lenex ? SchreibeLenexMeldeliste(export_.modell)
+                                       : SchreibeDsvMeldeliste(export_.modell, n.format == Exportformat::Dsv7 ? 7 : 8);
+        schreibeAtomar(n.pfad, bytes);
+        liesZurueck(n.pfad, bytes, export_.modell, lenex);
+    }
 
     SchreibeRtfMeldeliste(lauf, dir);
 
-    QStringList dateien{dsv};
     const QString bogen = verbinde(dir, MeldebogenName(lauf));
     benenneUm(bogenRoh, bogen);
     dateien << bogen;

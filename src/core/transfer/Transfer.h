@@ -1,5 +1,6 @@
 // One transfer: the entry file, the entry form and list, the archive, the remarks.
 #pragma once
+#include "core/formats/Exportmodell.h"
 #include "core/transfer/LaufDaten.h"
 
 #include <QString>
@@ -22,8 +23,16 @@ void LeseKopfdaten();
 struct TransferErgebnis {
     QString archiv;         // full path of the archive
     QStringList eintraege;  // entry names in the archive, in order
-    QStringList hinweise;   // notes about organiser data written in a reduced form
+    QStringList hinweise;   // notes about data written in a reduced form or left out
+    bool abgebrochen = false; // the user stopped at the notes; nothing was written
 };
+
+// The formats the run writes: lauf.Formate, otherwise the stored choice of Details.ini,
+// otherwise Format 5 alone. Raises IoFehler when Details.ini is damaged.
+QList<Exportformat> FormateDesLaufs(const TLaufDaten& lauf);
+
+// What the chosen formats other than Format 5 cannot carry (nothing is written).
+Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate);
 
 // The transfer after the user's confirmation, without printing: Export directory, the
 // header, the last event and the club, Dateiname, the RTF form, the entry file, the RTF
@@ -40,6 +49,14 @@ struct TransferErgebnis {
 // the run before the archive is made.
 using Packer = std::function<void(const QString& archiv, const QStringList& dateien)>;
 using Drucker = std::function<void()>;
-TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe = {}, const Drucker& drucke = {});
+// The formats of FormateDesLaufs are written side by side. Before anything is written, what
+// they cannot carry is checked: an item that would make a file invalid stops the run with
+// IoFehler naming record and field; items that only lose a detail, and stored entries the
+// event rules exclude (left out of the Format 7/8 and Lenex files), go to `bestaetige`, which
+// returns false to stop (the result is then abgebrochen, nothing written). Without
+// `bestaetige` the run goes on and the items are in the result's notes.
+using Bestaetigung = std::function<bool(const QStringList& hinweise)>;
+TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe = {}, const Drucker& drucke = {},
+                                     const Bestaetigung& bestaetige = {});
 
 } // namespace zr
