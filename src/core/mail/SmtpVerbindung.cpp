@@ -51,11 +51,12 @@ QString oeffneLog(QFile& log, const QString& pfad, bool neu) {
     const int fd = ::open(n.constData(),
                           O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (neu ? O_TRUNC : 0), 0644);
     if (fd < 0)
-        return errno == ELOOP ? QStringLiteral("it is a link") : QString::fromLocal8Bit(std::strerror(errno));
+        return errno == ELOOP ? tr3("es ist eine Verknüpfung", "it is a link", "c'est un lien", "it is a link")
+                              : QString::fromLocal8Bit(std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return QStringLiteral("not a plain file");
+        return tr3("keine gewöhnliche Datei", "not a plain file", "pas un fichier ordinaire", "not a plain file");
     }
     ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
     if (!log.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
@@ -65,12 +66,18 @@ QString oeffneLog(QFile& log, const QString& pfad, bool neu) {
     return QString();
 #else
     if (QFileInfo(pfad).isSymLink())
-        return QStringLiteral("a link");
+        return tr3("eine Verknüpfung", "a link", "un lien", "a link");
     log.setFileName(pfad);
     if (!log.open(QIODevice::WriteOnly | (neu ? QIODevice::Truncate : QIODevice::Append)))
         return log.errorString();
     return QString();
 #endif
+}
+// The status line of an attachment that cannot be sent, in the user's language.
+QByteArray anhangText(const QString& pfad, const QByteArray& grund) {
+    return nachCp1252(tr3("Anhang \"%1\": %2", "attachment \"%1\": %2", "pièce jointe \"%1\" : %2",
+                          "attachment \"%1\": %2")
+                          .arg(QDir::toNativeSeparators(pfad), ausCp1252(grund)));
 }
 } // namespace
 
@@ -217,12 +224,13 @@ struct SmtpVerbindung::Impl {
         auto* self = static_cast<Impl*>(user);
         const qint64 n = self->anhang.read(puffer, qint64(groesse * anzahl));
         if (n < 0) {
-            self->anhangFehler = self->anhang.errorString().toLocal8Bit();
+            self->anhangFehler = nachCp1252(self->anhang.errorString());
             return CURL_READFUNC_ABORT;
         }
         self->anhangGelesen += n;
         if (n == 0 && self->anhangGelesen < self->anhangGroesse) {
-            self->anhangFehler = "it became shorter while it was being sent";
+            self->anhangFehler = nachCp1252(tr3("sie wurde beim Senden kürzer", "it became shorter while it was being sent",
+                                                "il a raccourci pendant l'envoi", "it became shorter while it was being sent"));
             return CURL_READFUNC_ABORT;
         }
         return size_t(n);
@@ -294,8 +302,7 @@ struct SmtpVerbindung::Impl {
             return kFehlerZeit;
         }
         if (!anhangFehler.isEmpty()) {
-            letzterFehler = "attachment \"" + QFile::encodeName(QDir::toNativeSeparators(anhang.fileName())) +
-                            "\": " + anhangFehler;
+            letzterFehler = anhangText(anhang.fileName(), anhangFehler);
             return kFehlerAnhang;
         }
         letzterFehler = fehlerpuffer[0] ? QByteArray(fehlerpuffer) : QByteArray(curl_easy_strerror(rc));
@@ -479,12 +486,12 @@ int SmtpVerbindung::sende(const QByteArray& absenderText, const QByteArray& empf
         d->anhang.setFileName(anhang);
         const QFileInfo fi(anhang);
         if (fi.exists() && !fi.isFile())
-            d->anhangFehler = "not a plain file";
+            d->anhangFehler = nachCp1252(tr3("keine gewöhnliche Datei", "not a plain file", "pas un fichier ordinaire",
+                                             "not a plain file"));
         else if (!d->anhang.open(QIODevice::ReadOnly))
-            d->anhangFehler = d->anhang.errorString().toLocal8Bit();
+            d->anhangFehler = nachCp1252(d->anhang.errorString());
         if (!d->anhangFehler.isEmpty()) {
-            d->letzterFehler = "attachment \"" + QFile::encodeName(QDir::toNativeSeparators(anhang)) + "\": " +
-                               d->anhangFehler;
+            d->letzterFehler = anhangText(anhang, d->anhangFehler);
             return kFehlerAnhang;
         }
         d->anhangGroesse = d->anhang.size();
