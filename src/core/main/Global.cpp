@@ -1,4 +1,5 @@
 #include "core/main/Global.h"
+#include "core/main/FileIo.h"
 #include "core/main/Pfade.h"
 
 #include <cmath>
@@ -11,7 +12,8 @@ Global& G() {
 }
 
 void Global::setzeProgrammverzeichnis(const QString& dir) {
-    QString d = dir.left(140);
+    // Held whole: a cut path would name another directory (the program itself refuses long ones).
+    QString d = dir;
     if (d.size() > 1 && (d.endsWith(QLatin1Char('/')) || d.endsWith(QLatin1Char('\\'))))
         d.chop(1);
     Programmverzeichnis = d;
@@ -22,6 +24,7 @@ void Global::setzeProgrammverzeichnis(const QString& dir) {
     MeldGeldDatei.bind(verbinde(d, QStringLiteral("MeldGeld.Dat")));
     KariDatei.bind(verbinde(d, QStringLiteral("Kari.Dat")));
     VereinDatei.bind(verbinde(d, QStringLiteral("M_Verein.dat")));
+    io::entferneReste(d);
 }
 
 void Global::zuruecksetzen() {

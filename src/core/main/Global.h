@@ -12,7 +12,7 @@ namespace zr {
 
 struct Global {
     char Sprache = 0; // 'D', 'E', 'F'; 0 until a language is chosen
-    QString Programmverzeichnis; // without a trailing separator
+    QString Programmverzeichnis; // without a trailing separator, never cut
     qint32 ScalierZaehler = 0;
     qint32 ScalierNenner = 0;
 
@@ -29,7 +29,8 @@ struct Global {
     TStaffelmeldungRecord StaffelSatz;
     RecordFile KariDatei;
 
-    // Binds every data file below `dir` (the start-up's step, also used by the tool and tests).
+    // Binds every data file below `dir` (the start-up's step, also used by the tool and tests)
+    // and removes the temporaries an interrupted run left there.
     void setzeProgrammverzeichnis(const QString& dir);
     // Back to the state at program start (tests).
     void zuruecksetzen();

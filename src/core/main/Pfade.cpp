@@ -1,32 +1,46 @@
 #include "core/main/Pfade.h"
 #include "core/main/Fehler.h"
+#include "core/main/FileIo.h"
 #include "core/main/Global.h"
 #include "core/main/Texte.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <filesystem>
-#include <system_error>
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace zr {
 
 QString loeseAuf(const QString& path) {
-    QFileInfo fi(path);
-    if (fi.exists())
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    if (name.isEmpty())
         return path;
     const QDir dir = fi.dir();
-    const QString name = fi.fileName();
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString& e : entries)
+    // Every spelling of the name, so that two files meaning one are never taken for one.
+    QStringList treffer;
+    for (const QString& e : dir.entryList({QString(name).replace(QLatin1Char('['), QLatin1String("[[]"))
+                                               .replace(QLatin1Char('*'), QLatin1String("[*]"))
+                                               .replace(QLatin1Char('?'), QLatin1String("[?]"))},
+                                          QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
         if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return QDir::toNativeSeparators(dir.filePath(e));
-    return path;
+            treffer << e;
+    if (treffer.size() > 1) {
+        treffer.sort();
+        throw IoFehler(tr3("Im Verzeichnis \"%1\" stehen %2 Dateien für \"%3\", die sich nur in der Groß- und "
+                           "Kleinschreibung unterscheiden: \"%4\". Welche gilt, ist nicht zu entscheiden; bitte "
+                           "entfernen oder benennen Sie die überzähligen um.",
+                           "The directory \"%1\" holds %2 files for \"%3\" that differ only in capitals: \"%4\". "
+                           "Which of them counts cannot be told; please remove or rename the others.",
+                           "Le répertoire \"%1\" contient %2 fichiers pour \"%3\" qui ne diffèrent que par les "
+                           "majuscules : \"%4\". Impossible de savoir lequel compte ; veuillez supprimer ou renommer "
+                           "les autres.",
+                           "The directory \"%1\" holds %2 files for \"%3\" that differ only in capitals: \"%4\". "
+                           "Which of them counts cannot be told; please remove or rename the others.")
+                           .arg(QDir::toNativeSeparators(dir.path()), QString::number(treffer.size()), name,
+                                treffer.join(QLatin1String("\", \""))));
+    }
+    if (treffer.isEmpty() || treffer.front() == name)
+        return path;
+    return QDir::toNativeSeparators(dir.filePath(treffer.front()));
 }
 
 QString verbinde(const QString& dir, const QString& name) {
@@ -37,42 +51,8 @@ QString verbinde(const QString& dir, const QString& name) {
 
 QString datenPfad(const QString& name) { return loeseAuf(verbinde(G().Programmverzeichnis, name)); }
 
-void ersetzeDatei(const QString& from, const QString& to) {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
-                            std::filesystem::path(to.toStdU16String()), ec);
-    if (ec)
-        throw IoFehler(tr3("Datei \"%1\": Umbenennen in \"%2\" fehlgeschlagen (%3).",
-                           "File \"%1\": renaming it to \"%2\" failed (%3).",
-                           "Fichier \"%1\" : le renommage en \"%2\" a échoué (%3).",
-                           "File \"%1\": renaming it to \"%2\" failed (%3).")
-                           .arg(from, to, QString::fromStdString(ec.message())));
-#ifndef _WIN32
-    // The rename itself must survive a crash: sync the directory entry.
-    const QByteArray dir = QFile::encodeName(QFileInfo(to).absolutePath());
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
-}
+void ersetzeDatei(const QString& from, const QString& to) { io::ersetze(from, to); }
 
-void schreibeAtomar(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(loeseAuf(path));
-    const auto fail = [&] {
-        throw IoFehler(tr3("Datei \"%1\": Schreiben fehlgeschlagen (%2).",
-                           "File \"%1\": writing failed (%2).",
-                           "Fichier \"%1\" : l'écriture a échoué (%2).",
-                           "File \"%1\": writing failed (%2).")
-                           .arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
-    };
-    if (!f.open(QIODevice::WriteOnly))
-        fail();
-    if (f.write(bytes) != bytes.size())
-        fail();
-    if (!f.commit())
-        fail();
-}
+void schreibeAtomar(const QString& path, const QByteArray& bytes) { io::schreibeAtomar(loeseAuf(path), bytes); }
 
 } // namespace zr

@@ -5,7 +5,8 @@
 namespace zr {
 
 // The path of an existing file whose last component matches `path` without regard
-// to case; `path` itself when it exists as written or nothing matches.
+// to case; `path` itself when it exists as written or nothing matches. Two or more
+// such files raise IoFehler naming them all.
 QString loeseAuf(const QString& path);
 
 // Programmverzeichnis + separator + name, resolved as above.
@@ -18,7 +19,8 @@ QString verbinde(const QString& dir, const QString& name);
 // The old file stays complete until the new one has taken its place.
 void ersetzeDatei(const QString& from, const QString& to);
 
-// Writes a whole file through a temporary file, flushed and renamed over the old one.
+// Writes a whole file through a temporary file, synced and renamed over the old one; on any
+// failure the old file stays and the error names it. A link or FIFO in its place is refused.
 void schreibeAtomar(const QString& path, const QByteArray& bytes);
 
 } // namespace zr

@@ -4,22 +4,21 @@
 #include "core/main/Texte.h"
 
 #include <QDir>
-#include <QFileInfo>
-#ifndef _WIN32
-#include <unistd.h>
-#else
-#include <io.h>
-#endif
+#include <QFile>
 
 namespace zr {
 
 RecordFile::~RecordFile() {
-    if (m_file.isOpen())
-        m_file.close();
+    // Left open on a way out that did not close it: the changes made so far are kept, as a
+    // file written in place would have kept them; a copy that cannot be put in place is lost.
+    try {
+        close();
+    } catch (...) {
+    }
 }
 
 void RecordFile::bind(const QString& path) {
-    if (m_file.isOpen())
+    if (isOpen())
         close();
     m_path = path;
 }
@@ -35,49 +34,40 @@ void RecordFile::checkSize(int recordSize) const {
                  "record size %1 does not match the open record size %2.",
                  "la taille d'enregistrement %1 ne correspond pas à la taille ouverte %2.",
                  "record size %1 does not match the open record size %2.")
-                 .arg(recordSize).arg(m_recSize));
+                 .arg(QString::number(recordSize), QString::number(m_recSize)));
 }
 
 void RecordFile::requireOpen(const char* op) const {
-    if (!m_file.isOpen())
+    if (!isOpen())
         fail(tr3("%1 nicht möglich, die Datei ist nicht geöffnet.", "cannot %1, the file is not open.",
                  "impossible de %1, le fichier n'est pas ouvert.", "cannot %1, the file is not open.")
                  .arg(QString::fromLatin1(op)));
 }
 
 void RecordFile::open(int recordSize) {
-    if (m_file.isOpen())
+    if (isOpen())
         close();
-    const QString real = loeseAuf(m_path);
-    m_file.setFileName(real);
-    if (!QFileInfo(real).isFile())
-        fail(tr3("Öffnen fehlgeschlagen, die Datei fehlt.", "opening failed, the file does not exist.",
-                 "l'ouverture a échoué, le fichier n'existe pas.", "opening failed, the file does not exist."));
-    if (!m_file.open(QIODevice::ReadWrite) && !m_file.open(QIODevice::ReadOnly))
-        fail(tr3("Öffnen fehlgeschlagen (%1).", "opening failed (%1).", "l'ouverture a échoué (%1).",
-                 "opening failed (%1).")
-                 .arg(m_file.errorString()));
+    m_real = loeseAuf(m_path);
+    m_fd = io::oeffneLesend(m_real, m_bytes);
     m_recSize = recordSize;
     m_pos = 0;
-    m_dirty = false;
+    m_gescheitert = false;
 }
 
 void RecordFile::create(int recordSize) {
-    if (m_file.isOpen())
+    if (isOpen())
         close();
-    m_file.setFileName(loeseAuf(m_path));
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate))
-        fail(tr3("Anlegen fehlgeschlagen (%1).", "creating it failed (%1).", "la création a échoué (%1).",
-                 "creating it failed (%1).")
-                 .arg(m_file.errorString()));
+    m_real = loeseAuf(m_path);
+    m_neu = std::make_unique<io::NeueDatei>(m_real);
     m_recSize = recordSize;
+    m_bytes = 0;
     m_pos = 0;
-    m_dirty = true;
+    m_gescheitert = false;
 }
 
 qint64 RecordFile::size() const {
     requireOpen("size");
-    return m_file.size() / m_recSize;
+    return m_bytes / m_recSize;
 }
 
 void RecordFile::seek(qint64 n) {
@@ -89,75 +79,118 @@ void RecordFile::seek(qint64 n) {
                  "le positionnement sur l'enregistrement %1 a échoué : le fichier contient %2 "
                  "enregistrements de %3 octets.",
                  "seeking record %1 failed: the file holds %2 records of %3 bytes.")
-                 .arg(n).arg(count).arg(m_recSize));
+                 .arg(QString::number(n), QString::number(count), QString::number(m_recSize)));
     m_pos = n;
 }
 
 void RecordFile::read(char* buffer) {
     requireOpen("read");
     const qint64 need = (m_pos + 1) * m_recSize;
-    if (m_file.size() < need)
+    if (m_bytes < need)
         fail(tr3("Lesen von Satz %1 fehlgeschlagen: die Datei hat %2 Bytes, Satz %1 braucht %3 Bytes "
                  "(bis Byte %4).",
                  "reading record %1 failed: the file has %2 bytes and record %1 needs %3 (up to byte %4).",
                  "la lecture de l'enregistrement %1 a échoué : le fichier a %2 octets, l'enregistrement %1 "
                  "en demande %3 (jusqu'à l'octet %4).",
                  "reading record %1 failed: the file has %2 bytes and record %1 needs %3 (up to byte %4).")
-                 .arg(m_pos).arg(m_file.size()).arg(m_recSize).arg(need));
-    if (!m_file.seek(m_pos * m_recSize) || m_file.read(buffer, m_recSize) != m_recSize)
+                 .arg(QString::number(m_pos), QString::number(m_bytes), QString::number(m_recSize),
+                      QString::number(need)));
+    const bool ok = m_neu ? m_neu->leseBei(buffer, m_recSize, m_pos * m_recSize)
+                          : io::leseBei(m_fd, buffer, m_recSize, m_pos * m_recSize);
+    if (!ok) {
+        const int err = errno;
         fail(tr3("Lesen von Satz %1 fehlgeschlagen (%2).", "reading record %1 failed (%2).",
                  "la lecture de l'enregistrement %1 a échoué (%2).", "reading record %1 failed (%2).")
-                 .arg(m_pos)
-                 .arg(m_file.errorString()));
+                 .arg(QString::number(m_pos),
+                      err ? io::grund(err)
+                          : tr3("die Datei wurde von anderer Seite gekürzt", "the file was cut short from elsewhere",
+                                "le fichier a été raccourci par ailleurs", "the file was cut short from elsewhere")));
+    }
     ++m_pos;
+}
+
+void RecordFile::beginneKopie() {
+    auto neu = std::make_unique<io::NeueDatei>(m_real);
+    neu->kopiereVon(m_fd, m_bytes);
+    io::schliesse(m_fd);
+    m_fd = -1;
+    m_neu = std::move(neu);
+}
+
+void RecordFile::verwirf() {
+    m_neu.reset();
+    io::schliesse(m_fd);
+    m_fd = -1;
 }
 
 void RecordFile::write(const char* buffer) {
     requireOpen("write");
-    if (!m_file.seek(m_pos * m_recSize) || m_file.write(buffer, m_recSize) != m_recSize || !m_file.flush())
-        fail(tr3("Schreiben von Satz %1 fehlgeschlagen (%2).", "writing record %1 failed (%2).",
-                 "l'écriture de l'enregistrement %1 a échoué (%2).", "writing record %1 failed (%2).")
-                 .arg(m_pos)
-                 .arg(m_file.errorString()));
-    m_dirty = true;
+    const auto nichtGespeichert = [&](const QString& grund) {
+        fail(tr3("Schreiben von Satz %1 fehlgeschlagen (%2); nichts, was seit dem Öffnen in die Datei geschrieben "
+                 "wurde, ist gespeichert, sie bleibt, wie sie war.",
+                 "writing record %1 failed (%2); nothing written to the file since it was opened is stored, it stays "
+                 "as it was.",
+                 "l'écriture de l'enregistrement %1 a échoué (%2) ; rien de ce qui a été écrit dans le fichier depuis "
+                 "son ouverture n'est enregistré, il reste tel qu'il était.",
+                 "writing record %1 failed (%2); nothing written to the file since it was opened is stored, it stays "
+                 "as it was.")
+                 .arg(QString::number(m_pos), grund));
+    };
+    if (m_gescheitert)
+        nichtGespeichert(tr3("ein früheres Schreiben ist fehlgeschlagen", "an earlier write failed",
+                             "une écriture précédente a échoué", "an earlier write failed"));
+    if (!m_neu) {
+        try {
+            beginneKopie();
+        } catch (const IoFehler&) {
+            m_gescheitert = true;
+            throw;
+        }
+    }
+    const qint64 ende = (m_pos + 1) * m_recSize;
+    if (const int err = m_neu->versucheBei(buffer, m_recSize, m_pos * m_recSize)) {
+        // The copy is gone; reads go on from the file as it is on the disk.
+        m_gescheitert = true;
+        m_neu.reset();
+        qint64 bytes = 0;
+        try {
+            m_fd = io::oeffneLesend(m_real, bytes);
+            m_bytes = bytes;
+        } catch (const IoFehler&) {
+        }
+        nichtGespeichert(io::grund(err));
+    }
+    m_bytes = std::max(m_bytes, ende);
     ++m_pos;
 }
 
 void RecordFile::close() {
-    if (!m_file.isOpen())
+    if (!isOpen())
         return;
-    bool ok = true;
-    if (m_dirty) {
-        ok = m_file.flush();
-#ifndef _WIN32
-        ok = ok && ::fsync(m_file.handle()) == 0;
-#else
-        ok = ok && ::_commit(m_file.handle()) == 0;
-#endif
-    }
-    m_file.close();
-    m_dirty = false;
-    if (!ok)
-        fail(tr3("Schließen fehlgeschlagen, die Daten sind nicht sicher gespeichert (%1).",
-                 "closing failed, the data may not be stored safely (%1).",
-                 "la fermeture a échoué, les données ne sont peut-être pas enregistrées (%1).",
-                 "closing failed, the data may not be stored safely (%1).")
-                 .arg(m_file.errorString()));
+    std::unique_ptr<io::NeueDatei> neu = std::move(m_neu);
+    verwirf();
+    if (neu && neu->offen())
+        neu->commit();
 }
 
 void RecordFile::erase() {
-    if (m_file.isOpen())
+    if (isOpen())
         close();
     const QString real = loeseAuf(m_path);
+    io::pruefeGewoehnlich(real);
     if (!QFile::remove(real))
-        fail(tr3("Löschen fehlgeschlagen.", "erasing failed.", "la suppression a échoué.", "erasing failed."));
+        fail(tr3("Löschen fehlgeschlagen (%1).", "erasing failed (%1).", "la suppression a échoué (%1).",
+                 "erasing failed (%1).")
+                 .arg(QFile(real).exists() ? tr3("keine Berechtigung", "no permission", "pas d'autorisation",
+                                                 "no permission")
+                                           : tr3("die Datei fehlt", "the file does not exist", "le fichier n'existe pas",
+                                                 "the file does not exist")));
 }
 
 void RecordFile::rename(const QString& newPath) {
-    if (m_file.isOpen())
+    if (isOpen())
         close();
-    const QString target = loeseAuf(newPath);
-    ersetzeDatei(loeseAuf(m_path), target);
+    ersetzeDatei(loeseAuf(m_path), loeseAuf(newPath));
     m_path = newPath;
 }
 

@@ -1,12 +1,17 @@
 // Files of fixed-size records without header, numbered from 0.
 #pragma once
-#include <QFile>
+#include "core/main/FileIo.h"
+
 #include <QString>
+#include <memory>
 
 namespace zr {
 
 // Every failing operation raises IoFehler naming the file, the operation and the record.
-// Writes go straight to the file; close() flushes and syncs a written file to disk.
+// The file is opened for reading only. The first write makes a copy beside it that takes
+// the file's place in close(), synced and in one rename, so a crash or a full disk never
+// leaves a torn record and the bytes stay those the organiser's program reads. A write that
+// fails throws the copy away: nothing written since the file was opened is stored.
 class RecordFile {
 public:
     RecordFile() = default;
@@ -19,8 +24,8 @@ public:
 
     void open(int recordSize);   // existing file; closes an open binding first
     void create(int recordSize); // new or truncated to zero records
-    bool isOpen() const { return m_file.isOpen(); }
-    qint64 size() const;         // whole records
+    bool isOpen() const { return m_fd >= 0 || m_neu; }
+    qint64 size() const;         // whole records, as known since the open
     void seek(qint64 n);
     qint64 position() const { return m_pos; }
     void read(char* buffer);
@@ -39,12 +44,17 @@ private:
     [[noreturn]] void fail(const QString& what) const;
     void checkSize(int recordSize) const;
     void requireOpen(const char* op) const;
+    void beginneKopie();
+    void verwirf();
 
     QString m_path;
-    QFile m_file;
+    QString m_real; // the resolved path of the open file
+    int m_fd = -1;  // the file as opened, read-only; -1 once a copy holds the changes
+    std::unique_ptr<io::NeueDatei> m_neu;
+    bool m_gescheitert = false; // a write failed since the open: no more writes
     int m_recSize = 0;
+    qint64 m_bytes = 0; // the file's size, kept here instead of asked on every read
     qint64 m_pos = 0;
-    bool m_dirty = false;
 };
 
 // Opens for one action and closes on every way out of the scope.

@@ -11,8 +11,11 @@ namespace {
 
 using test::Testprogramm;
 
+// The pointer stays valid until the next call (texte() hands out a copy).
 const Zeichenschritt* finde(const ZeichenAufzeichnung& dc, const QString& text, int x, int y, int seite = 1) {
-    for (const Zeichenschritt& s : dc.texte())
+    static QList<Zeichenschritt> texte;
+    texte = dc.texte();
+    for (const Zeichenschritt& s : texte)
         if (s.text == text && s.x == x && s.y == y && s.seite == seite)
             return &s;
     return nullptr;
