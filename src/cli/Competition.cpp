@@ -3,6 +3,7 @@
 #include "core/records/VereinRecord.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/main/Fehler.h"
+#include "core/main/FileIo.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/Real48.h"
@@ -16,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cmath>
@@ -396,20 +396,16 @@ void schreibeAlle(const std::vector<std::pair<QString, QByteArray>>& dateien) {
             throw IoFehler(QStringLiteral("File \"%1\": is no file and cannot be replaced; nothing was changed.")
                                .arg(QDir::toNativeSeparators(d.first)));
     }
-    std::vector<std::unique_ptr<QSaveFile>> offen;
-    const auto fehler = [](const QSaveFile& f) {
-        throw IoFehler(QStringLiteral("File \"%1\": writing failed (%2).")
-                           .arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
-    };
+    // All are written and synced before the first takes its old file's place.
+    std::vector<std::unique_ptr<io::NeueDatei>> offen;
     for (const auto& [pfad, bytes] : dateien) {
-        auto f = std::make_unique<QSaveFile>(pfad);
-        if (!f->open(QIODevice::WriteOnly) || f->write(bytes) != bytes.size())
-            fehler(*f);
+        auto f = std::make_unique<io::NeueDatei>(pfad);
+        f->schreibe(bytes);
+        f->sichere();
         offen.push_back(std::move(f));
     }
     for (auto& f : offen)
-        if (!f->commit())
-            fehler(*f);
+        f->commit();
 }
 
 QByteArray bytesVon(const Real48& r) { return QByteArray(reinterpret_cast<const char*>(r.data()), 6); }
@@ -476,14 +472,8 @@ int create(const QStringList& args, Ausgabe& io) {
     // Record 0 is the organiser's; a club already recorded in record 1 stays as it is.
     const QString vereinPfad = pfad("m_Verein.dat");
     QByteArray verein(b.meldeadresse.data(), TVereinRecord::Groesse);
-    QFile alt(vereinPfad);
-    if (alt.exists()) {
-        if (!alt.open(QIODevice::ReadOnly)) {
-            io.err << QDir::toNativeSeparators(vereinPfad) << ": cannot read the existing file (" << alt.errorString()
-                   << ")\n";
-            return 1;
-        }
-        const QByteArray vorher = alt.readAll();
+    if (QFileInfo(vereinPfad).exists() || QFileInfo(vereinPfad).isSymLink()) {
+        const QByteArray vorher = io::leseDatei(vereinPfad, 1 << 20);
         if (vorher.size() > TVereinRecord::Groesse)
             verein += vorher.mid(TVereinRecord::Groesse);
     }

@@ -161,37 +161,12 @@ void schreibeKopf(Datei& d, Form form) {
     d.zeile(R"(}}\pard \fs18\qc)" + blank);
 }
 
-Datei::Datei(const QString& pfad) : m_file(pfad) {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fehler(tr3("Anlegen fehlgeschlagen (%1).", "creating it failed (%1).", "la création a échoué (%1).",
-                   "creating it failed (%1).")
-                   .arg(m_file.errorString()));
-    m_puffer.reserve(1 << 16);
-}
-
-Datei::~Datei() {
-    if (!m_file.isOpen())
-        return;
-    // Abandoned on an error elsewhere: keep what was written so far.
-    m_file.write(m_puffer);
-    m_file.close();
-}
-
-void Datei::fehler(const QString& was) {
-    const QString name = QDir::toNativeSeparators(m_file.fileName());
-    m_puffer.clear();
-    if (m_file.isOpen())
-        m_file.close();
-    throw IoFehler(tr3("Datei \"%1\": %2", "File \"%1\": %2", "Fichier \"%1\" : %2", "File \"%1\": %2").arg(name, was));
-}
+Datei::Datei(const QString& pfad) : m_datei(pfad) { m_puffer.reserve(1 << 16); }
 
 void Datei::leere() {
     if (m_puffer.isEmpty())
         return;
-    if (m_file.write(m_puffer) != m_puffer.size())
-        fehler(tr3("Schreiben fehlgeschlagen (%1).", "writing failed (%1).", "l'écriture a échoué (%1).",
-                   "writing failed (%1).")
-                   .arg(m_file.errorString()));
+    m_datei.schreibe(m_puffer);
     m_puffer.clear();
 }
 
@@ -210,15 +185,7 @@ void Datei::zeile(const QByteArray& text) {
 
 void Datei::schliesse() {
     leere();
-    if (!m_file.flush())
-        fehler(tr3("Schreiben fehlgeschlagen (%1).", "writing failed (%1).", "l'écriture a échoué (%1).",
-                   "writing failed (%1).")
-                   .arg(m_file.errorString()));
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError)
-        fehler(tr3("Schließen fehlgeschlagen (%1).", "closing failed (%1).", "la fermeture a échoué (%1).",
-                   "closing failed (%1).")
-                   .arg(m_file.errorString()));
+    m_datei.commit();
 }
 
 } // namespace zr::rtf

@@ -1,8 +1,8 @@
 // The line notation shared by the RTF entry form and entry list: paragraph formats,
 // text lines, table rows and cells, the document header with the logo, and the file.
 #pragma once
+#include "core/main/FileIo.h"
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -58,14 +58,14 @@ struct Tabellenzeile {
 };
 QByteArray Zeilenzeile(int gap, bool mitKlammer = false);
 
-// A page file written line by line with CR LF; what is written so far stays on disk when
-// the writer is abandoned. Failures raise IoFehler naming the file.
+// A page file written line by line with CR LF, through a temporary that takes the file's place
+// in schliesse(); a writer abandoned before leaves the old file (or none). Failures raise
+// IoFehler naming the file.
 class Datei {
 public:
-    explicit Datei(const QString& pfad); // created or truncated
+    explicit Datei(const QString& pfad);
     Datei(const Datei&) = delete;
     Datei& operator=(const Datei&) = delete;
-    ~Datei(); // flushes and closes without raising
 
     void zeile(const QByteArray& text); // text + CR LF
     void teil(const QByteArray& text);  // text without line end
@@ -73,9 +73,8 @@ public:
 
 private:
     void leere();
-    [[noreturn]] void fehler(const QString& was);
 
-    QFile m_file;
+    io::NeueDatei m_datei;
     QByteArray m_puffer;
 };
 

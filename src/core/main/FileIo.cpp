@@ -316,10 +316,12 @@ NeueDatei::NeueDatei(const QString& ziel) : m_ziel(ziel) {
 NeueDatei::~NeueDatei() { verwirf(); }
 
 void NeueDatei::verwirf() {
-    if (m_fd < 0)
+    if (m_fd < 0 && !m_gesichert)
         return;
-    sysClose(m_fd);
+    if (m_fd >= 0)
+        sysClose(m_fd);
     m_fd = -1;
+    m_gesichert = false;
     QFile::remove(m_tmp);
 }
 
@@ -389,7 +391,9 @@ void NeueDatei::kopiereVon(int fd, qint64 n) {
     }
 }
 
-void NeueDatei::commit() {
+void NeueDatei::sichere() {
+    if (m_gesichert)
+        return;
     if (m_fd < 0)
         wirf(m_ziel, tr3("Speichern nicht möglich, die Datei ist nicht geöffnet.", "cannot save, the file is not open.",
                          "impossible d'enregistrer, le fichier n'est pas ouvert.", "cannot save, the file is not open."));
@@ -410,8 +414,20 @@ void NeueDatei::commit() {
                               "closing failed (%1). The file stays as it was.",
                               "la fermeture a échoué (%1). Le fichier reste tel qu'il était.", err));
     }
+    m_gesichert = true;
+}
+
+void NeueDatei::commit() {
+    sichere();
+    m_gesichert = false;
+    int err = 0;
     // The temporary stands complete on the disk: now it takes the old file's place.
-    pruefeGewoehnlich(m_ziel);
+    try {
+        pruefeGewoehnlich(m_ziel);
+    } catch (...) {
+        QFile::remove(m_tmp);
+        throw;
+    }
     err = umbenennen(m_tmp, m_ziel);
     if (err) {
         QFile::remove(m_tmp);

@@ -64,11 +64,13 @@ public:
     // As schreibeBei, but a failure returns its errno (the temporary is then thrown away).
     int versucheBei(const char* data, qint64 n, qint64 offset);
     bool leseBei(char* buffer, qint64 n, qint64 offset) const;
+    // Syncs and closes the temporary: all that is left for commit() is the rename.
+    void sichere();
     void commit();
     void verwirf();
 
     const QString& ziel() const { return m_ziel; }
-    bool offen() const { return m_fd >= 0; }
+    bool offen() const { return m_fd >= 0 || m_gesichert; }
 
 private:
     [[noreturn]] void fehler(const QString& was);
@@ -78,6 +80,7 @@ private:
     QString m_ziel;
     QString m_tmp;
     int m_fd = -1;
+    bool m_gesichert = false;
     qint64 m_ende = 0;
 };
 

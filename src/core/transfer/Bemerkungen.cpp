@@ -1,10 +1,11 @@
 #include "core/transfer/Bemerkungen.h"
 #include "core/main/Fehler.h"
+#include "core/main/FileIo.h"
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace zr {
 
@@ -36,20 +37,34 @@ QList<QByteArray> TeileBemerkungen(const QByteArray& text) {
     return zeilen;
 }
 
-QList<QByteArray> LeseBemerkungen(const QString& pfad) {
-    QFile f(loeseAuf(pfad));
-    if (!f.open(QIODevice::ReadOnly))
-        throw IoFehler(tr3("Datei \"%1\": Lesen fehlgeschlagen (%2).", "File \"%1\": reading failed (%2).",
-                           "Fichier \"%1\" : la lecture a échoué (%2).", "File \"%1\": reading failed (%2).")
-                           .arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
-    return TeileBemerkungen(f.readAll());
-}
-
-void SpeichereBemerkungen(const QList<QByteArray>& zeilen, const QString& pfad) {
+namespace {
+// Far beyond ten lines of 90 characters, and still no burden for the memory.
+constexpr qint64 HoechstensBytes = 1 << 20;
+QByteArray bemerkungstext(const QList<QByteArray>& zeilen) {
     QByteArray text;
     for (const QByteArray& z : zeilen)
         text += z + "\r\n";
-    schreibeAtomar(pfad, text);
+    return text;
+}
+} // namespace
+
+QList<QByteArray> LeseBemerkungen(const QString& pfad) {
+    return TeileBemerkungen(io::leseDatei(loeseAuf(pfad), HoechstensBytes));
+}
+
+bool SpeichereBemerkungen(const QList<QByteArray>& zeilen, const QString& pfad) {
+    const QByteArray text = bemerkungstext(zeilen);
+    const QString real = loeseAuf(pfad);
+    if (QFileInfo(real).isFile() && !QFileInfo(real).isSymLink()) {
+        try {
+            if (io::leseDatei(real, HoechstensBytes) == text)
+                return false;
+        } catch (const IoFehler&) {
+            // Unreadable or too long: it is written anew.
+        }
+    }
+    schreibeAtomar(real, text);
+    return true;
 }
 
 } // namespace zr

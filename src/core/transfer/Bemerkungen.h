@@ -16,7 +16,8 @@ QString Bemerkungsdatei(); // Programmverzeichnis + "/Bemerk.Dat", resolved with
 QList<QByteArray> TeileBemerkungen(const QByteArray& text);
 // Reads the file; a missing or unreadable file raises IoFehler naming it.
 QList<QByteArray> LeseBemerkungen(const QString& pfad = Bemerkungsdatei());
-// Writes each line followed by CR LF, through a temporary file renamed over the old one.
-void SpeichereBemerkungen(const QList<QByteArray>& zeilen, const QString& pfad = Bemerkungsdatei());
+// Writes each line followed by CR LF, through a temporary file renamed over the old one, unless
+// the file holds exactly that already. Returns whether it was written.
+bool SpeichereBemerkungen(const QList<QByteArray>& zeilen, const QString& pfad = Bemerkungsdatei());
 
 } // namespace zr

@@ -4,6 +4,7 @@
 #include "core/entries/Zeit.h"
 #include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
+#include "core/main/FileIo.h"
 #include "core/main/Global.h"
 #include "core/main/RecordFile.h"
 #include "core/main/Texte.h"
@@ -21,14 +22,11 @@ constexpr int StueckLaenge = 255; // one piece of a line never holds more
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
-// Collects the file in memory and hands it to the disk in large blocks.
+// Collects the file in memory and hands it to the disk in large blocks, through a temporary
+// that takes the file's place only when all of it is on the disk.
 class Dsv {
 public:
-    explicit Dsv(const QString& pfad) : m_file(pfad) {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fehler(tr3("Anlegen fehlgeschlagen", "creating it failed", "la création a échoué", "creating it failed"));
-        m_puffer.reserve(Block * 2);
-    }
+    explicit Dsv(const QString& pfad) : m_datei(pfad) { m_puffer.reserve(Block * 2); }
     void SchreibeText(const QByteArray& stueck) {
         m_puffer += stueck.left(StueckLaenge);
         if (m_puffer.size() >= Block)
@@ -41,26 +39,16 @@ public:
     void endeZeile() { m_puffer += "\r\n"; }
     void schliesse() {
         leere();
-        if (!m_file.flush())
-            fehler(tr3("Schreiben fehlgeschlagen", "writing failed", "l'écriture a échoué", "writing failed"));
-        m_file.close();
-        if (m_file.error() != QFileDevice::NoError)
-            fehler(tr3("Schließen fehlgeschlagen", "closing failed", "la fermeture a échoué", "closing failed"));
+        m_datei.commit();
     }
 
 private:
     static constexpr qsizetype Block = 1 << 16;
     void leere() {
-        if (m_file.write(m_puffer) != m_puffer.size())
-            fehler(tr3("Schreiben fehlgeschlagen", "writing failed", "l'écriture a échoué", "writing failed"));
+        m_datei.schreibe(m_puffer);
         m_puffer.clear();
     }
-    [[noreturn]] void fehler(const QString& was) {
-        throw IoFehler(tr3("Datei \"%1\": %2 (%3).", "File \"%1\": %2 (%3).", "Fichier \"%1\" : %2 (%3).",
-                           "File \"%1\": %2 (%3).")
-                           .arg(native(m_file.fileName()), was, m_file.errorString()));
-    }
-    QFile m_file;
+    io::NeueDatei m_datei;
     QByteArray m_puffer;
 };
 

@@ -1,5 +1,6 @@
 #include "core/transfer/Packen.h"
 #include "core/main/Fehler.h"
+#include "core/main/FileIo.h"
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
 
@@ -105,42 +106,14 @@ void entferneReste(const QString& archiv) {
         QFile::remove(dir.filePath(n));
 }
 
-// A new file beside the archive, written unbuffered and synced, then renamed over the old one:
-// the old archive stays whole until the new one is complete on disk. The temporary name is
-// created exclusively, so no link in its place is followed.
+// Through the file layer: the old archive stays whole until the new one is complete on disk.
 void schreibeArchiv(const QString& archiv, const QByteArray& bytes) {
-    const QString tmp = archiv + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                               QLatin1Char('0'));
-    QFile f(tmp);
-    const auto scheitert = [&](const QString& grund) {
-        f.close();
-        QFile::remove(tmp);
-        fehler(archiv, grund);
-    };
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        fehler(archiv, QStringLiteral("%1: %2").arg(native(tmp), f.errorString()));
-    qint64 geschrieben = 0;
-    while (geschrieben < bytes.size()) {
-        const qint64 n = f.write(bytes.constData() + geschrieben, bytes.size() - geschrieben);
-        if (n <= 0)
-            scheitert(f.errorString());
-        geschrieben += n;
-    }
-#ifndef _WIN32
-    if (::fsync(f.handle()) != 0)
-        scheitert(QString::fromLocal8Bit(std::strerror(errno)));
-#else
-    if (!f.flush())
-        scheitert(f.errorString());
-#endif
-    f.close(); // a failing close is recorded as the file's error
-    if (f.error() != QFileDevice::NoError)
-        scheitert(f.errorString());
     try {
-        ersetzeDatei(tmp, archiv);
-    } catch (...) {
-        QFile::remove(tmp);
-        throw;
+        io::NeueDatei f(archiv);
+        f.schreibe(bytes);
+        f.commit();
+    } catch (const IoFehler& e) {
+        fehler(archiv, e.text());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ui/documents/PdfAuftraege.h"
+#include "core/main/Fehler.h"
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
 
@@ -37,14 +38,15 @@ QPagedPaintDevice* PdfAuftraege::oeffneAuftrag(const QString& titel, QString& fe
     }
     m_laufend = titel;
     const QString pfad = datei(int(m_titel.size()) + 1);
-    QFile probe(pfad);
-    if (!probe.open(QIODevice::WriteOnly)) {
-        fehler = tr3("Datei \"%1\": %2", "File \"%1\": %2", "Fichier \"%1\" : %2", "File \"%1\": %2")
-                     .arg(QDir::toNativeSeparators(pfad), probe.errorString());
+    try {
+        m_datei = std::make_unique<io::NeueDatei>(pfad);
+    } catch (const IoFehler& e) {
+        fehler = e.text();
         return nullptr;
     }
-    probe.close();
-    m_writer = std::make_unique<QPdfWriter>(pfad);
+    m_puffer.setData(QByteArray());
+    m_puffer.open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(&m_puffer);
     m_writer->setResolution(m_dpi);
     m_writer->setTitle(titel);
     m_writer->setCreator(QStringLiteral("Zoriroda"));
@@ -55,11 +57,15 @@ QPagedPaintDevice* PdfAuftraege::oeffneAuftrag(const QString& titel, QString& fe
 
 void PdfAuftraege::schliesseAuftrag(bool abgebrochen) {
     const QString pfad = datei(int(m_titel.size()) + 1);
-    m_writer.reset(); // flushes and closes the file
-    if (abgebrochen) {
-        QFile::remove(pfad);
-        return;
-    }
+    m_writer.reset(); // the painter has ended: the document is complete in the buffer
+    m_puffer.close();
+    std::unique_ptr<io::NeueDatei> datei = std::move(m_datei);
+    const QByteArray pdf = m_puffer.data();
+    m_puffer.setData(QByteArray());
+    if (abgebrochen || !datei)
+        return; // the temporary goes with it; an earlier file of that name stays
+    datei->schreibe(pdf);
+    datei->commit();
     m_titel.append(m_laufend);
     // The list of titles is rewritten whole after each job, so it always matches the files.
     schreibeAtomar(verbinde(m_verzeichnis, QStringLiteral("jobs.txt")), m_titel.join(QLatin1Char('\n')).toUtf8() + '\n');

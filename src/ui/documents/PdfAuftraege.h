@@ -1,7 +1,9 @@
 // Print jobs as PDF files: OUTDIR/job-01.pdf, job-02.pdf, ... and OUTDIR/jobs.txt, one title a line.
 #pragma once
+#include "core/main/FileIo.h"
 #include "ui/documents/PainterGeraet.h"
 
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QStringList>
 #include <memory>
@@ -27,6 +29,10 @@ private:
 
     QString m_verzeichnis;
     int m_dpi;
+    // The job is drawn into memory and written whole at its end, so that a failed write is
+    // said and leaves no half file.
+    std::unique_ptr<io::NeueDatei> m_datei;
+    QBuffer m_puffer;
     std::unique_ptr<QPdfWriter> m_writer;
     QStringList m_titel;
     QString m_laufend;

@@ -323,7 +323,8 @@ TEST(MeldedateiFehler, FehlendeKariDateiWirdBenannt) {
     }
 }
 
-TEST(MeldedateiFehler, VolleFestplatteWirdBenannt) {
+// A device is no entry file: refused before a byte goes to it (the full disk itself is a tmpfs test).
+TEST(MeldedateiFehler, GeraetAlsZielWirdAbgelehnt) {
     if (!QFile::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full here";
     auto tmp = tempDir();
@@ -334,7 +335,7 @@ TEST(MeldedateiFehler, VolleFestplatteWirdBenannt) {
         SchreibeMeldedatei(lauf, QStringLiteral("/dev/full"));
         FAIL() << "no error";
     } catch (const IoFehler& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("\"/dev/full\": writing failed"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("\"/dev/full\": is a device"))) << e.text().toStdString();
     }
 }
 

@@ -1,0 +1,92 @@
+#include "core/main/Fehler.h"
+#include "core/main/FileIo.h"
+#include "core/main/Global.h"
+#include "core/transfer/Bemerkungen.h"
+#include "core/transfer/Meldedatei.h"
+#include "core/transfer/Packen.h"
+#include "support/Stoerung.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+
+#include <sys/stat.h>
+
+using namespace zr;
+using test::readAll;
+using test::writeAll;
+
+namespace {
+ino_t inode(const QString& pfad) {
+    struct stat st {};
+    ::stat(QFile::encodeName(pfad).constData(), &st);
+    return st.st_ino;
+}
+} // namespace
+
+TEST(Schreibwege, RemarksAreRewrittenOnlyWhenTheyChanged) {
+    auto dir = test::tempDir();
+    test::bindeProgramm(dir->path(), 'E');
+    const QString pfad = dir->path() + QStringLiteral("/Bemerk.Dat");
+    writeAll(pfad, "eins\r\nzwei\r\n");
+    const ino_t vorher = inode(pfad);
+    EXPECT_FALSE(SpeichereBemerkungen({"eins", "zwei"}, pfad));
+    EXPECT_EQ(inode(pfad), vorher);
+    // The same lines with other line ends are written, so that the file holds what is sent.
+    writeAll(pfad, "eins\nzwei\n");
+    EXPECT_TRUE(SpeichereBemerkungen({"eins", "zwei"}, pfad));
+    EXPECT_EQ(readAll(pfad), QByteArray("eins\r\nzwei\r\n"));
+    EXPECT_TRUE(SpeichereBemerkungen({"eins"}, pfad));
+    EXPECT_EQ(readAll(pfad), QByteArray("eins\r\n"));
+}
+
+namespace {
+struct Strom {
+    const char* name;
+    const char* datei;
+    std::function<void(const QString& dir, const QString& ziel)> tun;
+};
+} // namespace
+
+TEST(Schreibwege, EveryFaultOfTheEntryFileAndTheArchiveLeavesTheOldFile) {
+    const Strom wege[] = {
+        {"entry file", "Meldung.txt",
+         [](const QString&, const QString& ziel) {
+             TLaufDaten lauf;
+             SchreibeMeldedatei(lauf, ziel);
+         }},
+        {"archive", "Archiv.Zip",
+         [](const QString& dir, const QString& ziel) {
+             Packe(ziel, {dir + QStringLiteral("/Kari.Dat"), dir + QStringLiteral("/EMeldung.Dat")});
+         }},
+    };
+    for (const Strom& weg : wege) {
+        for (const test::Stoerung& s : test::jedeStoerung(QString::fromLatin1(weg.datei), 200)) {
+            SCOPED_TRACE(std::string(weg.name) + ": " + s.name);
+            auto dir = test::tempDir(QStringLiteral("small-club"));
+            test::bindeProgramm(dir->path(), 'E');
+            const QString ziel = dir->path() + QLatin1Char('/') + QString::fromLatin1(weg.datei);
+            writeAll(ziel, "alte Datei");
+            {
+                test::StoerungsEinsatz einsatz(s);
+                try {
+                    weg.tun(dir->path(), ziel);
+                    ADD_FAILURE() << "no error";
+                } catch (const IoFehler& e) {
+                    EXPECT_TRUE(e.text().contains(QString::fromLatin1(weg.datei))) << e.what();
+                    EXPECT_TRUE(e.text().contains(io::grund(s.err))) << e.what();
+                }
+                EXPECT_GE(einsatz.ausgeloest(), 1);
+            }
+            EXPECT_EQ(readAll(ziel), QByteArray("alte Datei"));
+            for (const QString& n : QDir(dir->path()).entryList(QDir::Files))
+                EXPECT_FALSE(io::istTemporaer(n)) << n.toStdString();
+            // Without the fault the same write goes through.
+            weg.tun(dir->path(), ziel);
+            EXPECT_NE(readAll(ziel), QByteArray("alte Datei"));
+        }
+    }
+}
