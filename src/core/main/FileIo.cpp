@@ -249,8 +249,7 @@ QByteArray leseDatei(const QString& path, qint64 limit) {
                        "reading failed: the file has %1 bytes, more than the %2 it may have.",
                        "la lecture a échoué : le fichier a %1 octets, plus que les %2 permis.",
                        "reading failed: the file has %1 bytes, more than the %2 it may have.")
-                       .arg(size)
-                       .arg(limit));
+                       .arg(QString::number(size), QString::number(limit)));
     }
     QByteArray bytes(size, Qt::Uninitialized);
     const bool ok = leseBei(fd, bytes.data(), size, 0);

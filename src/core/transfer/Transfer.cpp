@@ -95,8 +95,10 @@ void liesZurueck(const QString& pfad, const QByteArray& bytes, const Exportmodel
     if (g.personen.size() != m.personen.size() || g.staffeln.size() != m.staffeln.size() ||
         g.kampfrichter.size() != m.kampfrichter.size() || gelesen != starts)
         fehler(QStringLiteral("%1/%2/%3/%4 : %5/%6/%7/%8")
-                   .arg(g.personen.size()).arg(g.staffeln.size()).arg(g.kampfrichter.size()).arg(gelesen)
-                   .arg(m.personen.size()).arg(m.staffeln.size()).arg(m.kampfrichter.size()).arg(starts));
+                   .arg(QString::number(g.personen.size()), QString::number(g.staffeln.size()),
+                        QString::number(g.kampfrichter.size()), QString::number(gelesen),
+                        QString::number(m.personen.size()), QString::number(m.staffeln.size()),
+                        QString::number(m.kampfrichter.size()), QString::number(starts)));
 }
 
 } // namespace
