@@ -1,10 +1,10 @@
 #include "core/transfer/Transfer.h"
 #include "core/check/Rueckpruefung.h"
+#include "core/check/RueckpruefungFormate.h"
 #include "core/documents/RtfMeldebogen.h"
 #include "core/documents/RtfMeldeliste.h"
 #include "core/formats/DsvMeldeliste.h"
 #include "core/formats/LenexMeldeliste.h"
-#include "core/formats/Meldeliste.h"
 #include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
@@ -63,42 +63,6 @@ void benenneUm(const QString& von, const QString& nach) {
                            "Fichier \"%1\" : le renommage en \"%2\" a échoué (%3).",
                            "File \"%1\": renaming it to \"%2\" failed (%3).")
                            .arg(native(von), native(nach), QString::fromStdString(ec.message())));
-}
-
-// A new-format file read back by our own reader: a file it refuses, or one that lost a swimmer,
-// team, start or official on the way, is a fault of the program and is never packed.
-void liesZurueck(const QString& pfad, const QByteArray& bytes, const Exportmodell& m, bool lenex) {
-    const auto fehler = [&](const QString& was) {
-        throw IoFehler(tr3("Datei \"%1\": die geschriebene Meldedatei weicht von den Meldungen ab (%2). Das ist ein "
-                           "Fehler des Programms; es wurde nichts gepackt.",
-                           "File \"%1\": the entry file written differs from the entries (%2). This is a fault of "
-                           "the program; nothing has been packed.",
-                           "Fichier \"%1\" : le fichier des inscriptions écrit diffère des inscriptions (%2). C'est "
-                           "une faute du programme ; rien n'a été compressé.")
-                           .arg(native(pfad), was));
-    };
-    GeleseneMeldeliste g;
-    try {
-        g = lenex ? LeseLenexMeldeliste(bytes, pfad) : LeseDsvMeldeliste(bytes, pfad);
-    } catch (const IoFehler& e) {
-        fehler(e.text());
-    }
-    qsizetype starts = 0, gelesen = 0;
-    for (const ExPerson& p : m.personen)
-        starts += p.starts.size();
-    for (const ExStaffel& t : m.staffeln)
-        starts += t.starts.size();
-    for (const GelesenePerson& p : g.personen)
-        gelesen += p.starts.size();
-    for (const GeleseneStaffel& t : g.staffeln)
-        gelesen += t.starts.size();
-    if (g.personen.size() != m.personen.size() || g.staffeln.size() != m.staffeln.size() ||
-        g.kampfrichter.size() != m.kampfrichter.size() || gelesen != starts)
-        fehler(QStringLiteral("%1/%2/%3/%4 : %5/%6/%7/%8")
-                   .arg(QString::number(g.personen.size()), QString::number(g.staffeln.size()),
-                        QString::number(g.kampfrichter.size()), QString::number(gelesen),
-                        QString::number(m.personen.size()), QString::number(m.staffeln.size()),
-                        QString::number(m.kampfrichter.size()), QString::number(starts)));
 }
 
 } // namespace
@@ -243,7 +207,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         const QByteArray bytes = lenex ? SchreibeLenexMeldeliste(export_.modell)
                                        : SchreibeDsvMeldeliste(export_.modell, n.format == Exportformat::Dsv7 ? 7 : 8);
         schreibeAtomar(n.pfad, bytes);
-        liesZurueck(n.pfad, bytes, export_.modell, lenex);
+        PruefeMeldeliste(n.pfad, export_.modell);
     }
 
     SchreibeRtfMeldeliste(lauf, dir);
