@@ -99,7 +99,7 @@ constexpr Festtext kFesttexte[] = {
 };
 
 void ZeichneBogen(Druck& d, const Bogendaten& b, const TLaufDaten& lauf) {
-    // 1. Title
+    // Title
     d.Ausrichten(Ausrichtung::Mitte);
     Schrift(d, 110, true);
     d.TextAus(1200, 70, QStringLiteral("Meldebogen"));
@@ -108,7 +108,7 @@ void ZeichneBogen(Druck& d, const Bogendaten& b, const TLaufDaten& lauf) {
     d.TextAus(1200, 225, QStringLiteral("Formulaire de inscription"));
     d.Ausrichten(Ausrichtung::Links);
 
-    // 2., 3. Addresses: where the entries go, and who sends them
+    // Addresses: where the entries go, and who sends them
     d.RundesRechteck(100, 470, 2300, 1140);
     d.Linie(1200, 470, 1200, 1140);
     d.Linie(100, 970, 2300, 970);
@@ -119,7 +119,7 @@ void ZeichneBogen(Druck& d, const Bogendaten& b, const TLaufDaten& lauf) {
         EntferneLeerzeichen(VerbandText(b.von.Verband()) + "   ID: " + EntferneLeerzeichen(b.von.ID()));
     d.TextAus(1300, 900, idText);
 
-    // 4., 5. Competition, files, entries and fees
+    // Competition, files, entries and fees
     d.RundesRechteck(100, 1180, 2300, 2155);
     for (int y : {1340, 1695, 2000})
         d.Linie(100, y, 2300, y);
@@ -145,7 +145,7 @@ void ZeichneBogen(Druck& d, const Bogendaten& b, const TLaufDaten& lauf) {
     Schrift(d, 45);
     d.TextAus(600, 1590, QStringLiteral("MeldeBogen.rtf"));
 
-    // 6. Counts and amounts, right-aligned
+    // Counts and amounts, right-aligned
     d.Ausrichten(Ausrichtung::Rechts);
     d.ZahlAus(970, 1705, lauf.AnzahlEinzelstarts);
     d.ZahlAus(970, 1800, lauf.AnzahlStaffelstarts);
@@ -155,7 +155,7 @@ void ZeichneBogen(Druck& d, const Bogendaten& b, const TLaufDaten& lauf) {
     d.TextAus(2200, 1895, BetragText(lauf.MeldegeldGesamt - lauf.MeldegeldEinzel - lauf.MeldegeldStaffel));
     d.TextAus(2200, 2055, BetragText(lauf.MeldegeldGesamt));
 
-    // 7. Date and signature
+    // Date and signature
     d.RundesRechteck(100, 3045, 2300, 3260);
     d.Ausrichten(Ausrichtung::Mitte);
     Schrift(d, 40);
@@ -163,7 +163,7 @@ void ZeichneBogen(Druck& d, const Bogendaten& b, const TLaufDaten& lauf) {
     d.TextAus(1800, 3200, QStringLiteral("Unterschrift / Signature / Signature"));
     d.Ausrichten(Ausrichtung::Links);
 
-    // 8. Remarks box
+    // Remarks box
     d.RundesRechteck(100, 2195, 2300, 3005);
     Schrift(d, 45, true);
     d.TextAus(150, 2205, QStringLiteral("Bemerkungen"));
@@ -172,7 +172,7 @@ void ZeichneBogen(Druck& d, const Bogendaten& b, const TLaufDaten& lauf) {
     d.TextAus(150, 2290, QStringLiteral("Remarques"));
     d.Linie(100, 2350, 2300, 2350);
 
-    // 9. The remarks as typed, then the declarations
+    // The remarks as typed, then the declarations
     Schrift(d, 45);
     for (int i = 0; i < 10; ++i)
         d.TextMitTabs(150, 2360 + 45 * i, lauf.bemerkung(i).left(255));

@@ -114,7 +114,7 @@ Durchsicht durchsuche(RecordFile& datei, const R& satz, Gleich gleich) {
     return d;
 }
 
-// Steps 5 to 8 of the save: questions, place, write.
+// The save after the checks: ask, find the record's place, write.
 template <class R, class Gleich> int speichere(RecordFile& datei, R& satz, Gleich gleich) {
     int antwort = ZeigeHinweis(TextGeaendert(), 3, 1, KnopfYes, KnopfNo, KnopfCancel, 'C');
     if (antwort != ErgebnisYes)

@@ -229,18 +229,18 @@ void THauptbildschirm::FormActivate() {
     m_aktiviert = true;
     Global& g = G();
 
-    // 1. The scale factor.
+    // The scale factor for this screen.
     bestimmeSkalierung(Bildschirmgroesse());
-    // 2. The message dialog, then its font at 8 points times the factor.
+    // The message dialog scaled, then its font at 8 points times the factor.
     if (m_hinweis) {
         m_hinweis->Scalieren();
         setzeSchriftgroesse(m_hinweis, int(qint64(8) * g.ScalierZaehler / g.ScalierNenner));
     }
-    // 3.
+    // Let the windows paint before the checks.
     QApplication::processEvents();
-    // 4.
+    // The competition directory: the one given, otherwise the current one.
     const QString dir = QDir::toNativeSeparators(m_verzeichnis.isEmpty() ? QDir::currentPath() : m_verzeichnis);
-    // 5. The required files. The zip and mail libraries are linked into the program.
+    // The required files. The zip and mail libraries are linked into the program.
     const struct {
         QString datei;
         const char* liste;
@@ -263,7 +263,7 @@ void THauptbildschirm::FormActivate() {
         if (!da)
             fehlend += p.liste ? QLatin1String(p.liste) : programmdatei() + QStringLiteral("  ");
     }
-    // 6.
+    // A required file missing: the list of them, then the program ends.
     if (!fehlend.isEmpty()) {
         unsetCursor();
         if (m_titel)
@@ -277,7 +277,7 @@ void THauptbildschirm::FormActivate() {
         beenden(1);
         return;
     }
-    // 7.
+    // A directory path of more than 68 characters ends the program.
     if (dir.size() > 68) {
         g.Sprache = 'E';
         QApplication::beep();
@@ -287,7 +287,7 @@ void THauptbildschirm::FormActivate() {
         beenden(1);
         return;
     }
-    // 8.
+    // Without Arial the program warns and goes on.
     if (!hatArial(m_schriften ? m_schriften() : QStringList())) {
         unsetCursor();
         if (m_titel)
@@ -296,7 +296,7 @@ void THauptbildschirm::FormActivate() {
         ZeigeHinweis(QStringLiteral("The Windows-Font ARIAL was not found.\n\nPlease install this font."), 1, 1, 1, 0,
                      0, 'E');
     }
-    // 9. The title screen.
+    // The title screen.
     if (m_titel) {
         m_titel->setzeTitelzeile(QStringLiteral("KWB-Zoriroda"));
         m_titel->Startzeit = uhr().ticks();
@@ -304,15 +304,15 @@ void THauptbildschirm::FormActivate() {
     }
     const qint64 titelStart = m_titel ? m_titel->Startzeit : uhr().ticks();
     QApplication::processEvents();
-    // 10.-11.
+    // The wait cursor and the logo while the data is read.
     setCursor(Qt::WaitCursor);
     for (QFrame* p : m_logo)
         p->show();
-    // 12. Numbers with ',' and '.' for the whole run; dates are written as dd.mm.yyyy by the helpers.
+    // Numbers with ',' and '.' for the whole run; dates are written as dd.mm.yyyy by the helpers.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    // 13.-14., 19.
+    // Every data file bound below the directory.
     g.setzeProgrammverzeichnis(dir);
-    // 15.-18. An unreadable header or event table, or any damaged data file, ends the start-up
+    // An unreadable header or event table, or any damaged data file, ends the start-up
     // with its message before anything is written.
     try {
         VerlangeHeileDaten(dir); // in English: no language is chosen yet
@@ -334,15 +334,15 @@ void THauptbildschirm::FormActivate() {
         ZeigeHinweis(e.text(), 1, 1, 1, 0, 0, 'E');
         return;
     }
-    // 20.
+    // Every form scaled once for this screen.
     ScaliereAlleFormulare();
-    // 21. The title screen stays at least five seconds; the wait blocks.
+    // The title screen stays at least five seconds; the wait blocks.
     for (qint64 vergangen = uhr().ticks() - titelStart; vergangen < 5000; vergangen = uhr().ticks() - titelStart)
         uhr().schlafe(5000 - vergangen);
-    // 22.
+    // The title screen closes.
     if (m_titel)
         m_titel->close();
-    // 23.
+    // The request to click a flag in each language, with the flags and the exit button.
     m_labelDeutsch->setText(QStringLiteral("Bitte klicken Sie auf die deutsche Fahne."));
     m_labelEnglisch->setText(QStringLiteral("Please click on the Union Jack."));
     m_labelFranzoesisch->setText(QStringLiteral("Cliquez sur la tricolore, s.v.p."));
@@ -350,7 +350,7 @@ void THauptbildschirm::FormActivate() {
                                                       m_panelFranzoesisch, m_labelDeutsch, m_labelEnglisch,
                                                       m_labelFranzoesisch})
         w->show();
-    // 24.
+    // Ready: the normal cursor and the main screen's pictures scaled.
     unsetCursor();
     BildScalieren();
     m_start = Start::Fertig;

@@ -162,10 +162,10 @@ void THinweisTrans::Vorbereiten(const QString& text, quint8 anzahl, quint8 vorga
                                 quint8 art3, char typ) {
     const QString t = text.left(255);
     m_text = t;
-    // 1-2: the lines, split at every line feed.
+    // The lines, split at every line feed.
     m_textfeld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QStringList zeilen = t.split(QLatin1Char('\n'));
-    // 3: vertical centring by empty lines on top.
+    // Vertical centring by empty lines on top.
     const qsizetype n = zeilen.size();
     const int leer = n == 1 ? 3 : n <= 3 ? 2 : n <= 5 ? 1 : 0;
     for (int i = 0; i < leer; ++i)
@@ -173,11 +173,11 @@ void THinweisTrans::Vorbereiten(const QString& text, quint8 anzahl, quint8 vorga
     m_zeilen = zeilen;
     setzeZentrierteZeilen(m_textfeld, zeilen);
     m_textfeld->verticalScrollBar()->setValue(0);
-    // 4: the scroll bar only from 8 lines on.
+    // The scroll bar only from 8 lines on.
     if (zeilen.size() < 8)
         m_textfeld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // 5: no default button, everything hidden.
+    // No default button, everything hidden.
     for (ArtSchalter* s : m_schalter) {
         s->setDefault(false);
         s->hide();
@@ -185,7 +185,7 @@ void THinweisTrans::Vorbereiten(const QString& text, quint8 anzahl, quint8 vorga
     for (SymbolBild* b : {m_hand, m_auskunft, m_fragezeichen, m_ausrufezeichen})
         b->hide();
 
-    // 6: the default button.
+    // The default button.
     ArtSchalter* vorgabeS = nullptr;
     if (anzahl == 1)
         vorgabeS = m_schalter[1];
@@ -196,7 +196,7 @@ void THinweisTrans::Vorbereiten(const QString& text, quint8 anzahl, quint8 vorga
     if (vorgabeS)
         vorgabeS->setDefault(true);
 
-    // 7: kind of message.
+    // The kind of message.
     const bool sprache = G().Sprache == 'D' || G().Sprache == 'E' || G().Sprache == 'F';
     auto art = [&](const char* de, const char* en, const char* fr, SymbolBild* b, const QColor& c) {
         if (sprache)
@@ -212,7 +212,7 @@ void THinweisTrans::Vorbereiten(const QString& text, quint8 anzahl, quint8 vorga
     default: break;
     }
 
-    // 8: the buttons and their kinds.
+    // The buttons and their kinds.
     if (anzahl == 1) {
         m_schalter[1]->setArt(art1);
         m_schalter[1]->show();
@@ -229,13 +229,13 @@ void THinweisTrans::Vorbereiten(const QString& text, quint8 anzahl, quint8 vorga
             s->show();
     }
 
-    // 9: captions by kind and language.
+    // Captions by kind and language.
     for (ArtSchalter* s : m_schalter)
         s->setText(QString());
     for (int i = 0; i < 3; ++i)
         m_schalter[i]->setText(knopfBeschriftung(m_schalter[i]->art(), i == 0));
 
-    // 10.
+    // Repaint with the new contents.
     update();
 }
 

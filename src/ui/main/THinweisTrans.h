@@ -39,7 +39,7 @@ public:
     // Makes this dialog the one behind ZeigeHinweis.
     void installieren();
 
-    // Steps 2 to 4 of every dialog's scaling, then the memo height from the screen height.
+    // The scaling every dialog has (position, size, font), then the memo height from the screen height.
     void Scalieren();
     // Fills text, symbol, colour and buttons for one message.
     void Vorbereiten(const QString& text, quint8 anzahl, quint8 vorgabe, quint8 art1, quint8 art2, quint8 art3,
