@@ -102,13 +102,17 @@ QJsonObject grosserVerein() {
     return fall;
 }
 
+// state.range(0): 1 writes the four formats (DSV 5, 7, 8 and Lenex) side by side.
 void BM_Transfer(benchmark::State& state) {
+    const bool alle = state.range(0) == 1;
     auto tmp = test::tempDir();
     test::baueProgrammverzeichnis(tmp->path(), grosserVerein());
     test::bindeProgramm(tmp->path(), 'D');
     TLaufDaten lauf;
     for (auto _ : state) {
         lauf = TLaufDaten();
+        if (alle)
+            lauf.Formate = {Exportformat::Dsv5, Exportformat::Dsv7, Exportformat::Dsv8, Exportformat::Lenex};
         try {
             BereiteLaufVor(lauf);
             const TransferErgebnis e = FuehreTransferDurch(lauf);
@@ -122,7 +126,7 @@ void BM_Transfer(benchmark::State& state) {
     state.counters["listPages"] = lauf.ListenSeiten;
     state.counters["swimmersTeams"] = lauf.AnzahlSchwimmerStaffeln;
 }
-BENCHMARK(BM_Transfer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Transfer)->Arg(0)->Arg(1)->ArgName("allFormats")->Unit(benchmark::kMillisecond);
 
 // The entry file alone, to tell its share of the whole run.
 void BM_Meldedatei(benchmark::State& state) {

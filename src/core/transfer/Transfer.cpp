@@ -88,6 +88,26 @@ Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate) {
     return BereiteExportVor(d ? *d : Wettkampfdetails{}, formate);
 }
 
+QStringList MeldedateiNamen(const TLaufDaten& lauf) {
+    const QList<Exportformat> formate = FormateDesLaufs(lauf);
+    QStringList namen;
+    LeseKopfdaten();
+    const bool format5 = formate.contains(Exportformat::Dsv5);
+    if (format5) {
+        TLaufDaten kopie = lauf;
+        BildeDateiname(kopie);
+        namen << ausCp1252(kopie.Dateiname + ".DSV");
+    }
+    if (formate.size() > (format5 ? 1 : 0)) {
+        const Exportvorbereitung v = PruefeExportformate(formate);
+        for (Exportformat f : formate)
+            if (f != Exportformat::Dsv5)
+                namen << (f == Exportformat::Lenex ? LenexDateiname(v.modell)
+                                                   : DsvDateiname(v.modell, f == Exportformat::Dsv7 ? 7 : 8));
+    }
+    return namen;
+}
+
 void LeseKopfdaten() {
     Global& g = G();
     {

@@ -31,6 +31,10 @@ struct TransferErgebnis {
 // otherwise Format 5 alone. Raises IoFehler when Details.ini is damaged.
 QList<Exportformat> FormateDesLaufs(const TLaufDaten& lauf);
 
+// The names of the entry files the run would write, in the order of the archive. Reads the
+// header, the last event and the club, and for the new formats every data file.
+QStringList MeldedateiNamen(const TLaufDaten& lauf);
+
 // What the chosen formats other than Format 5 cannot carry (nothing is written).
 Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate);
 

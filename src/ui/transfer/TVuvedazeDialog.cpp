@@ -1,6 +1,7 @@
 #include "ui/transfer/TVuvedazeDialog.h"
 #include "ui/transfer/Aenderungsanzeige.h"
 #include "ui/transfer/Meldefristanzeige.h"
+#include "ui/transfer/TWettkampfdetailsDialog.h"
 #include "core/details/Pflichtzeitpruefung.h"
 #include "core/records/VereinRecord.h"
 #include "core/documents/DruckKopien.h"
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -71,7 +74,7 @@ TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(Q
     setWindowTitle(QStringLiteral("Zoriroda"));
     setModal(true);
     setFont(arial(8, true));
-    setFixedSize(513, 402);
+    setFixedSize(513, 454);
 
     m_gruppeAngaben = new QGroupBox(this);
     m_gruppeAngaben->setObjectName(QStringLiteral("GruppeAngaben"));
@@ -82,7 +85,7 @@ TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(Q
     m_memoAngaben->setReadOnly(true);
     m_memoAngaben->setFrameShape(QFrame::NoFrame);
     m_memoAngaben->setFocusPolicy(Qt::NoFocus);
-    m_memoAngaben->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_memoAngaben->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); // the file names below the counts
     m_memoAngaben->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     m_memoAngaben->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
 
@@ -155,7 +158,7 @@ TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(Q
     m_gruppeOK = new QGroupBox(QStringLiteral(" Zoriroda "), this);
     m_gruppeOK->setObjectName(QStringLiteral("GruppeOK"));
     m_gruppeOK->setGeometry(8, 352, 497, 46);
-    m_aenderungen = new Aenderungsanzeige(this, 402);
+    m_aenderungen = new Aenderungsanzeige(this, 454);
     m_frist = new Meldefristanzeige(this);
     m_jetzt = [] { return QDateTime::currentDateTime(); };
     m_ok = new QPushButton(m_gruppeOK);
@@ -174,6 +177,23 @@ TVuvedazeDialog::TVuvedazeDialog(QWidget* parent) : QDialog(parent), m_drucker(Q
     connect(m_ok, &QPushButton::clicked, this, &TVuvedazeDialog::SchalterOKClick);
     connect(m_abbruch, &QPushButton::clicked, this, &TVuvedazeDialog::reject);
     connect(m_hilfe, &QPushButton::clicked, this, &TVuvedazeDialog::SchalterHilfeClick);
+
+    // The entry files to write, and the competition details the new formats need.
+    m_gruppeFormate = new QGroupBox(this);
+    m_gruppeFormate->setObjectName(QStringLiteral("GruppeFormate"));
+    m_gruppeFormate->setGeometry(8, 400, 497, 50);
+    const char* const formatNamen[4] = {"CheckFormat5", "CheckFormat7", "CheckFormat8", "CheckFormatLenex"};
+    const char* const formatTexte[4] = {"DSV 5", "DSV 7", "DSV 8", "Lenex"};
+    for (int i = 0; i < 4; ++i) {
+        m_format[i] = new QCheckBox(QString::fromLatin1(formatTexte[i]), m_gruppeFormate);
+        m_format[i]->setObjectName(QLatin1String(formatNamen[i]));
+        m_format[i]->setGeometry(10 + 66 * i, 22, 62, 20);
+        connect(m_format[i], &QCheckBox::clicked, this, &TVuvedazeDialog::FormatClick);
+    }
+    m_details = new QPushButton(m_gruppeFormate);
+    m_details->setObjectName(QStringLiteral("SchalterDetails"));
+    m_details->setGeometry(284, 20, 206, 24);
+    connect(m_details, &QPushButton::clicked, this, &TVuvedazeDialog::SchalterDetailsClick);
 
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         // Without a printer the printouts become PDF files beside the data.
@@ -199,6 +219,8 @@ void TVuvedazeDialog::SetzeSprache() {
     m_ok->setText(QStringLiteral("OK"));
     m_abbruch->setText(tr3("Abbruch", "Cancel", "Arrêter"));
     m_hilfe->setText(tr3("Hilfe", "Help", "Appui"));
+    m_gruppeFormate->setTitle(tr3(" Meldedateien ", " Entry files ", " Fichiers des inscriptions "));
+    m_details->setText(tr3("Wettkampfangaben ...", "Competition details ...", "Détails de la compétition ..."));
     m_gruppeDrucker->setTitle(tr3(" Drucker ", " Printer ", " Imprimeur "));
     m_label6->setText(tr3(" Kopien", " Copies", " Copie"));
     // "&&" shows as one "&".
@@ -259,11 +281,21 @@ void TVuvedazeDialog::FormActivate() {
             m_memoAngaben->setPlainText(angaben.join(QLatin1Char('\n')));
         }
         ZeigeDrucker();
+        // The boxes show the competition's stored choice.
+        const bool formateOk = mitFehlermeldung([this] {
+            m_lauf.Formate.clear();
+            m_lauf.Formate = FormateDesLaufs(m_lauf);
+        });
+        const Exportformat reihe[4] = {Exportformat::Dsv5, Exportformat::Dsv7, Exportformat::Dsv8, Exportformat::Lenex};
+        for (int i = 0; i < 4; ++i)
+            m_format[i]->setChecked(m_lauf.Formate.contains(reihe[i]));
+        if (formateOk)
+            zeigeMeldedateien();
     }
     // OK runs a transfer only on the remarks, counts and fees of this opening: after a failed
     // activation it stays disabled whatever is ticked, so the dialog can only be cancelled.
     m_bereit = ok;
-    m_aenderungen->aktualisiere(513, 402);
+    m_aenderungen->aktualisiere(513, 454);
     m_frist->aktualisiere();
     m_nachFristBestaetigt = false;
     for (QCheckBox* c3 : m_check)
@@ -468,11 +500,18 @@ void TVuvedazeDialog::SchalterOKClick() {
 
     QStringList hinweise;
     m_pdfDateien.clear();
+    bool abgebrochen = false; // the user stopped at the notes: nothing was written
     bool ok = mitFehlermeldung([&] {
-        const TransferErgebnis erg = FuehreTransferDurch(m_lauf, {}, [this] { druckeKopien(); });
+        const TransferErgebnis erg = FuehreTransferDurch(m_lauf, {}, [this] { druckeKopien(); },
+                                                         [this](const QStringList& h) { return frageHinweise(h); });
+        abgebrochen = erg.abgebrochen;
         m_archiv = erg.archiv;
         hinweise = erg.hinweise;
     });
+    if (abgebrochen) {
+        setEnabled(true);
+        return;
+    }
     if (ok && !hinweise.isEmpty())
         ZeigeHinweis(hinweise.join(QLatin1Char('\n')), 1, 1, KnopfOK, 0, 0, 'I');
     if (ok)
@@ -495,6 +534,84 @@ void TVuvedazeDialog::SchalterOKClick() {
     setEnabled(true);
     if (ok)
         accept();
+}
+
+void TVuvedazeDialog::zeigeMeldedateien() {
+    QStringList namen;
+    if (!mitFehlermeldung([&] { namen = MeldedateiNamen(m_lauf); }))
+        return;
+    QStringList angaben = m_memoAngaben->toPlainText().split(QLatin1Char('\n')).mid(0, 6);
+    while (angaben.size() < 6)
+        angaben << QString();
+    angaben << QString() << namen;
+    m_memoAngaben->setPlainText(angaben.join(QLatin1Char('\n')));
+}
+
+void TVuvedazeDialog::FormatClick() {
+    const Exportformat reihe[4] = {Exportformat::Dsv5, Exportformat::Dsv7, Exportformat::Dsv8, Exportformat::Lenex};
+    QList<Exportformat> formate;
+    for (int i = 0; i < 4; ++i)
+        if (m_format[i]->isChecked())
+            formate << reihe[i];
+    if (formate.isEmpty()) {
+        // A transfer writes at least one entry file.
+        if (auto* box = qobject_cast<QCheckBox*>(sender()))
+            box->setChecked(true);
+        return;
+    }
+    m_lauf.Formate = formate;
+    mitFehlermeldung([&] {
+        const QString dir = G().Programmverzeichnis;
+        const std::optional<Wettkampfdetails> d = leseDetails(dir);
+        const bool nur5 = formate == QList<Exportformat>{Exportformat::Dsv5};
+        if (!d && nur5)
+            return; // a directory without details stays as the organiser handed it out
+        Wettkampfdetails neu = d.value_or(Wettkampfdetails{});
+        neu.formate = nur5 ? QList<Exportformat>{} : formate;
+        schreibeDetails(dir, neu);
+    });
+    zeigeMeldedateien();
+}
+
+void TVuvedazeDialog::SchalterDetailsClick() {
+    if (m_detailsoeffner) {
+        m_detailsoeffner(this);
+    } else {
+        TWettkampfdetailsDialog d(this);
+        d.Scalieren();
+        if (d.Lade())
+            d.exec();
+    }
+    zeigeMeldedateien(); // the town is part of the new files' names
+}
+
+bool TVuvedazeDialog::frageHinweise(const QStringList& hinweise) {
+    if (m_hinweisfrage)
+        return m_hinweisfrage(hinweise);
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("Exporthinweise"));
+    d.setWindowTitle(QStringLiteral("Zoriroda"));
+    auto* layout = new QVBoxLayout(&d);
+    auto* text = new QLabel(tr3("Die gewählten Meldedateien können nicht alles so tragen, wie es gespeichert ist:",
+                                "The chosen entry files cannot carry everything as it is stored:",
+                                "Les fichiers choisis ne peuvent pas porter tout tel qu'il est enregistré :"),
+                            &d);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* liste = new QPlainTextEdit(hinweise.join(QLatin1Char('\n')), &d);
+    liste->setObjectName(QStringLiteral("MemoHinweise"));
+    liste->setReadOnly(true);
+    liste->setFont(arial(8, false));
+    layout->addWidget(liste);
+    auto* knoepfe = new QDialogButtonBox(&d);
+    knoepfe->addButton(tr3("Trotzdem übertragen", "Transfer all the same", "Transférer quand même"),
+                       QDialogButtonBox::AcceptRole);
+    knoepfe->addButton(tr3("Abbrechen", "Stop", "Arrêter"), QDialogButtonBox::RejectRole);
+    connect(knoepfe, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(knoepfe, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    layout->addWidget(knoepfe);
+    d.resize(skaliere(560), skaliere(300));
+    return d.exec() == QDialog::Accepted;
 }
 
 } // namespace zr

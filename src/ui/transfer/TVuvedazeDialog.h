@@ -40,6 +40,10 @@ public:
     void SchalterSetupClick();
     void SchalterHilfeClick();
     void SchalterOKClick();
+    // The format boxes: the choice is stored in Details.ini; one box always stays ticked.
+    void FormatClick();
+    // Opens the competition details dialog.
+    void SchalterDetailsClick();
 
     // The e-mail dialog the transfer hands over to (a permanent form of the program).
     void setzeVersanddialog(TVersandadresse* d) { m_versand = d; }
@@ -61,6 +65,14 @@ public:
     // The wall clock the entry deadline is compared with; replaceable for tests.
     void setzeJetzt(std::function<QDateTime()> f) { m_jetzt = std::move(f); }
 
+    // Asked before the transfer writes anything when the chosen formats lose a detail or leave
+    // an entry out; true goes on. Replaceable for tests (the default shows the whole list).
+    using Hinweisfrage = std::function<bool(const QStringList& hinweise)>;
+    void setzeHinweisfrage(Hinweisfrage f) { m_hinweisfrage = std::move(f); }
+    // Replaces the competition details dialog's exec (tests).
+    using Detailsoeffner = std::function<void(QWidget* eltern)>;
+    void setzeDetailsoeffner(Detailsoeffner f) { m_detailsoeffner = std::move(f); }
+
     const TLaufDaten& lauf() const { return m_lauf; }
     QString letztesArchiv() const { return m_archiv; }
     bool keinDrucker() const { return m_keinDrucker; }
@@ -71,6 +83,9 @@ protected:
 
 private:
     void druckeKopien();
+    // The names of the files the chosen formats give, below the counts of the summary.
+    void zeigeMeldedateien();
+    bool frageHinweise(const QStringList& hinweise);
     // Says where the PDF printouts went and offers to open them.
     void zeigePdfDateien();
 
@@ -91,6 +106,11 @@ private:
     QPushButton* m_ok;
     QPushButton* m_abbruch;
     QPushButton* m_hilfe;
+    QGroupBox* m_gruppeFormate;
+    QCheckBox* m_format[4]; // DSV 5, DSV 7, DSV 8, Lenex
+    QPushButton* m_details;
+    Hinweisfrage m_hinweisfrage;
+    Detailsoeffner m_detailsoeffner;
     Aenderungsanzeige* m_aenderungen; // since the last submission, below the buttons
     Meldefristanzeige* m_frist;       // entry deadline and missed qualifying times, below that
 

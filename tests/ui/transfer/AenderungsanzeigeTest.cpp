@@ -57,7 +57,7 @@ private Q_SLOTS:
         TVuvedazeDialog d;
         d.show();
         QVERIFY(!gruppe(d)->isVisible());
-        QCOMPARE(d.size(), QSize(513, 402));
+        QCOMPARE(d.size(), QSize(513, 454));
     }
 
     void mitEinreichungDieListeUnterDenKnoepfen_data() {
@@ -75,7 +75,7 @@ private Q_SLOTS:
         d.show();
         QVERIFY(gruppe(d)->isVisible());
         QCOMPARE(memo(d), QStringLiteral("seit Ihrer Meldung vom 13.05.2026 18:05\nkeine Änderungen"));
-        QCOMPARE(d.size(), QSize(513 * zaehler / 640, 522 * zaehler / 640));
+        QCOMPARE(d.size(), QSize(513 * zaehler / 640, 574 * zaehler / 640));
         QVERIFY(gruppe(d)->geometry().top() >= d.findChild<QGroupBox*>(QStringLiteral("GruppeOK"))->geometry().bottom());
 
         ersteZeitAendern();

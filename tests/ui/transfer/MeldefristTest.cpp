@@ -80,7 +80,7 @@ private Q_SLOTS:
         TVuvedazeDialog d;
         d.show();
         QVERIFY(!d.findChild<QGroupBox*>(QStringLiteral("GruppeMeldeschluss"))->isVisible());
-        QCOMPARE(d.size(), QSize(513, 402));
+        QCOMPARE(d.size(), QSize(513, 454));
     }
 
 private:

@@ -197,8 +197,10 @@ private Q_SLOTS:
         TVuvedazeDialog d;
         d.show();
         const QStringList z = d.findChild<QPlainTextEdit*>(QStringLiteral("MemoAngaben"))->toPlainText().split(QLatin1Char('\n'));
-        QCOMPARE(z.size(), 6);
+        // The counts and the fee, then the name of every entry file the transfer writes.
+        QCOMPARE(z.size(), 8);
         QCOMPARE(z.at(0), QStringLiteral("Die Meldedatei wird erstellt für"));
+        QVERIFY2(z.at(7).endsWith(QStringLiteral(".DSV")), qPrintable(z.at(7)));
         QVERIFY2(z.at(2).contains(QStringLiteral("3")) && z.at(2).contains(QStringLiteral("Einzelmeldungen")), qPrintable(z.at(2)));
         QVERIFY2(z.at(5).contains(QStringLiteral("38,50")), qPrintable(z.at(5)));
         QCOMPARE(d.findChild<QGroupBox*>(QStringLiteral("GruppeDrucker"))->title(), QStringLiteral(" Drucker "));
@@ -300,7 +302,7 @@ private Q_SLOTS:
         TVersandadresse m;
         m.Scalieren();
         G().ScalierZaehler = G().ScalierNenner = 0;
-        QCOMPARE(d.size(), QSize(1026, 804));
+        QCOMPARE(d.size(), QSize(1026, 908));
         QCOMPARE(m.size(), QSize(854, 690));
         // Scaled, and below the group's title rather than across its frame.
         auto* knopf = d.findChild<QPushButton*>(QStringLiteral("SchalterOK"));
