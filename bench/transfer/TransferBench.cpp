@@ -5,12 +5,19 @@
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/transfer/Meldedatei.h"
+#include "core/transfer/Packen.h"
 #include "core/transfer/Transfer.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using namespace zr;
 
@@ -127,6 +134,73 @@ void BM_Transfer(benchmark::State& state) {
     state.counters["swimmersTeams"] = lauf.AnzahlSchwimmerStaffeln;
 }
 BENCHMARK(BM_Transfer)->Arg(0)->Arg(1)->ArgName("allFormats")->Unit(benchmark::kMillisecond);
+
+// The whole transfer against `zip -6` of the files it produced: the counter zipRatio is the
+// transfer's best time over zip's best time, the goal being at most 1.5. Best times, as the
+// machine is shared and a slow run says nothing about either program.
+void BM_TransferGegenZip(benchmark::State& state) {
+    auto tmp = test::tempDir();
+    test::baueProgrammverzeichnis(tmp->path(), grosserVerein());
+    test::bindeProgramm(tmp->path(), 'D');
+    const QString kopien = tmp->path() + QStringLiteral("/unpacked");
+    QStringList dateien;
+    qint64 besterTransfer = -1;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        try {
+            TLaufDaten lauf;
+            BereiteLaufVor(lauf);
+            // The first run keeps a copy of the unpacked files for zip; only the copying is left
+            // out of its time, so that run is timed as well.
+            qint64 kopierzeit = 0;
+            const bool behalte = dateien.isEmpty();
+            FuehreTransferDurch(lauf, [&](const QString& archiv, const QStringList& d) {
+                Packe(archiv, d);
+                if (!behalte)
+                    return;
+                QElapsedTimer k;
+                k.start();
+                QDir().mkpath(kopien);
+                for (const QString& f : d) {
+                    const QString ziel = kopien + QLatin1Char('/') + QFileInfo(f).fileName();
+                    if (!QFile::copy(f, ziel))
+                        throw IoFehler(QStringLiteral("copy of %1 failed").arg(f));
+                    dateien << ziel;
+                }
+                kopierzeit = k.nsecsElapsed();
+            });
+            const qint64 ns = t.nsecsElapsed() - kopierzeit;
+            besterTransfer = besterTransfer < 0 ? ns : std::min(besterTransfer, ns);
+        } catch (const IoFehler& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    // After the loop: zip's runs are not part of the benchmark's own time.
+    const QString zipDatei = tmp->path() + QStringLiteral("/zip6.zip");
+    QStringList args{QStringLiteral("-6"), QStringLiteral("-q"), QStringLiteral("-j"), zipDatei};
+    args << dateien;
+    qint64 besterZip = -1;
+    for (int i = 0; i < 5; ++i) {
+        QFile::remove(zipDatei);
+        QProcess zip;
+        QElapsedTimer t;
+        t.start();
+        zip.start(QStringLiteral("zip"), args);
+        if (!zip.waitForFinished(60000) || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0) {
+            state.SkipWithError("zip -6 failed or is missing");
+            return;
+        }
+        const qint64 ns = t.nsecsElapsed();
+        besterZip = besterZip < 0 ? ns : std::min(besterZip, ns);
+    }
+    state.counters["files"] = double(dateien.size());
+    state.counters["transferMs"] = double(besterTransfer) / 1e6;
+    state.counters["zipMs"] = double(besterZip) / 1e6;
+    state.counters["zipRatio"] = double(besterTransfer) / double(besterZip);
+}
+BENCHMARK(BM_TransferGegenZip)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The entry file alone, to tell its share of the whole run.
 void BM_Meldedatei(benchmark::State& state) {
