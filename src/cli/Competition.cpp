@@ -6,7 +6,7 @@
 #include "core/main/FileIo.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
-#include "core/main/Real48.h"
+#include "core/records/MeldegeldRecord.h"
 #include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
 
@@ -408,8 +408,6 @@ void schreibeAlle(const std::vector<std::pair<QString, QByteArray>>& dateien) {
         f->commit();
 }
 
-QByteArray bytesVon(const Real48& r) { return QByteArray(reinterpret_cast<const char*>(r.data()), 6); }
-
 int create(const QStringList& args, Ausgabe& io) {
     QString von, ziel;
     for (int i = 0; i < args.size(); ++i) {
@@ -467,7 +465,7 @@ int create(const QStringList& args, Ausgabe& io) {
         wk.append(r.data(), TWkTitelRecord::Groesse);
     QByteArray geld;
     for (double g : b.gebuehren)
-        geld += bytesVon(nachReal48(g));
+        geld.append(TMeldegeldRecord(g).data(), TMeldegeldRecord::Groesse);
 
     // Record 0 is the organiser's; a club already recorded in record 1 stays as it is.
     const QString vereinPfad = pfad("m_Verein.dat");

@@ -10,7 +10,7 @@
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
-#include "core/main/Real48.h"
+#include "core/records/MeldegeldRecord.h"
 #include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
 #include "core/records/KariRecord.h"
@@ -83,12 +83,10 @@ R satzAus(const QByteArray& bytes, qint64 i) {
 }
 
 QJsonObject vereinJson(const TVereinRecord& v) {
-    return {{QStringLiteral("Vereinsname"), u(v.Vereinsname())}, {QStringLiteral("Verband"), u(v.Verband())},
-            {QStringLiteral("Partner"), u(v.Partner())},         {QStringLiteral("Strasse"), u(v.Strasse())},
-            {QStringLiteral("PLZ"), u(v.PLZ())},                 {QStringLiteral("Ort"), u(v.Ort())},
-            {QStringLiteral("Land"), u(v.Land())},               {QStringLiteral("Telefon"), u(v.Telefon())},
-            {QStringLiteral("Fax"), u(v.Fax())},                 {QStringLiteral("eMail"), u(v.eMail())},
-            {QStringLiteral("ID"), u(v.ID())}};
+    QJsonObject o;
+    for (const Textfeld& f : TVereinRecord::Textfelder)
+        o.insert(QLatin1String(f.name), u(v.str(f)));
+    return o;
 }
 
 struct Tabelle {
@@ -220,11 +218,7 @@ QJsonObject sammle(Bericht& b) {
     QJsonObject gebuehren;
     if (const auto& bytes = b.lies(QStringLiteral("MeldGeld.dat"))) {
         const qint64 n = b.saetze(QStringLiteral("MeldGeld.dat"));
-        const auto betrag = [&](qint64 i) {
-            Real48 r;
-            std::memcpy(r.data(), bytes->constData() + i * 6, 6);
-            return ausReal48(r);
-        };
+        const auto betrag = [&](qint64 i) { return satzAus<TMeldegeldRecord>(*bytes, i).Betrag(); };
         if (n > 0)
             gebuehren.insert(QStringLiteral("Grundbetrag"), betrag(0));
         gebuehren.insert(QStringLiteral("records"), n);
@@ -418,9 +412,9 @@ void zeigeText(QTextStream& s, const QJsonObject& d) {
             return;
         }
         const QJsonObject a = v.toObject();
-        for (const char* k : {"Vereinsname", "Verband", "Partner", "Strasse", "PLZ", "Ort", "Land", "Telefon", "Fax",
-                              "eMail", "ID"})
-            s << "  " << QString::fromLatin1(k).leftJustified(12) << a.value(QLatin1String(k)).toString() << "\n";
+        for (const Textfeld& f : TVereinRecord::Textfelder)
+            s << "  " << QString::fromLatin1(f.name).leftJustified(12) << a.value(QLatin1String(f.name)).toString()
+              << "\n";
     };
     if (d.contains(QStringLiteral("entryAddress")))
         adresse("Entry address (m_Verein.dat record 0)", d.value(QStringLiteral("entryAddress")));

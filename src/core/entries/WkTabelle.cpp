@@ -2,7 +2,7 @@
 #include "core/entries/Zeit.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
-#include "core/main/Real48.h"
+#include "core/records/MeldegeldRecord.h"
 #include "core/main/Texte.h"
 #include "core/main/Win1252.h"
 
@@ -10,14 +10,6 @@
 
 namespace zr {
 namespace {
-
-struct TMeldegeldRecord : FesterSatz<6> {
-    double betrag() const {
-        Real48 r;
-        std::copy(b.begin(), b.end(), r.begin());
-        return ausReal48(r);
-    }
-};
 
 QString dateiName(const RecordFile& f) { return QDir::toNativeSeparators(f.path()); }
 
@@ -99,7 +91,7 @@ QByteArray Veranstaltungszeitraum() {
 
 double Meldegeld(qint32 index) {
     Geoeffnet f(G().MeldGeldDatei, TMeldegeldRecord::Groesse);
-    return f->readAt<TMeldegeldRecord>(index).betrag();
+    return f->readAt<TMeldegeldRecord>(index).Betrag();
 }
 
 double Grundbetrag() { return Meldegeld(0); }

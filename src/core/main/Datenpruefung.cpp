@@ -4,6 +4,7 @@
 #include "core/main/Texte.h"
 #include "core/main/Win1252.h"
 #include "core/records/KariRecord.h"
+#include "core/records/MeldegeldRecord.h"
 #include "core/records/MeldungRecords.h"
 #include "core/records/VeranstRecord.h"
 #include "core/records/VereinRecord.h"
@@ -29,25 +30,6 @@ QString sichtbar(const QByteArray& b) {
             c = QLatin1Char(' ');
     return s;
 }
-
-// A string field: its length byte lies at `off`, `cap` characters may follow.
-struct Feld {
-    const char* name;
-    int off;
-    int cap;
-};
-
-constexpr Feld kVeranstFelder[] = {{"Titelzeile1", 0, 70}};
-constexpr Feld kWkTitelFelder[] = {{"WkNr", 2, 4},      {"TitelD", 8, 40},      {"TitelE", 49, 40},
-                                   {"TitelF", 90, 40},  {"Datum", 132, 10},     {"JahrgangVon", 144, 4},
-                                   {"JahrgangBis", 149, 4}};
-constexpr Feld kVereinFelder[] = {{"Vereinsname", 2, 40}, {"Verband", 43, 3},     {"Partner", 47, 40},
-                                  {"Strasse", 88, 40},    {"PLZ", 129, 40},       {"Ort", 170, 40},
-                                  {"Land", 211, 40},      {"Telefon", 252, 40},   {"Fax", 293, 40},
-                                  {"eMail", 334, 40},     {"ID", 375, 4}};
-constexpr Feld kKariFelder[] = {{"Name", 0, 30}};
-constexpr Feld kEinzelFelder[] = {{"Familienname", 2, 25}, {"Vorname", 28, 25}, {"WkPassNr", 54, 25}, {"Jahrgang", 80, 4}};
-constexpr Feld kStaffelFelder[] = {{"Altersklasse", 3, 20}};
 
 template <class R>
 R satzAus(const QByteArray& bytes, qint64 i) {
@@ -112,10 +94,11 @@ public:
     void schaden(Dateibefund& d, const QString& text) { befund.schaeden.append({d.name, d.pfad, text}); }
 
     // Length bytes beyond their field's capacity; `wer` names the record for the user.
-    void laengen(Dateibefund& d, qint64 satz, const char* rec, std::span<const Feld> felder,
+    template <int N>
+    void laengen(Dateibefund& d, qint64 satz, const FesterSatz<N>& rec, std::span<const Textfeld> felder,
                  const QString& wer = QString()) {
-        for (const Feld& f : felder) {
-            const int len = static_cast<unsigned char>(rec[f.off]);
+        for (const Textfeld& f : felder) {
+            const int len = rec.laenge(f);
             if (len > f.cap)
                 schaden(d, tr3("Satz %1%2, Feld %3: Länge %4, höchstens %5", "record %1%2, field %3: length %4, at most %5",
                                "enregistrement %1%2, champ %3 : longueur %4, au plus %5",
@@ -172,13 +155,13 @@ bool istGespeicherteZeit(const QByteArray& z, bool mitStunden) {
 // Slots of an entry record: index in the event table, time length in its field, and the time
 // of every used slot in the form the competition's header asks for (nullopt: header unread).
 template <class R>
-void pruefeSlots(Pruefung& p, Dateibefund& d, qint64 satz, const R& r, int slotBase, qint64 ereignisse,
+void pruefeSlots(Pruefung& p, Dateibefund& d, qint64 satz, const R& r, qint64 ereignisse,
                  std::optional<bool> mitStunden, const QString& wer) {
     for (int k = 0; k < AnzahlMeldungen; ++k) {
         const qint16 idx = r.WkIndex(k);
         if (idx != 0 && (idx < 0 || idx > ereignisse))
             p.schaden(d, WkIndexText(satz, wer, k + 1, idx, ereignisse));
-        const int len = r.u8(slotBase + 11 * k + 2);
+        const int len = r.laenge(R::MeldezeitFeld(k));
         if (len > 8)
             p.schaden(d, tr3("Satz %1 (%2), Meldung %3, Feld Meldezeit: Länge %4, höchstens 8",
                              "record %1 (%2), slot %3, field Meldezeit: length %4, at most 8",
@@ -247,7 +230,7 @@ Datenbefund PruefeDatendateien(const QString& dir) {
         Dateibefund& d = p.lies(QStringLiteral("Veranst.Tit"), TVeranstaltungRecord::Groesse, true);
         if (d.saetze > 0) {
             const auto v = satzAus<TVeranstaltungRecord>(*d.inhalt, 0);
-            p.laengen(d, 0, v.data(), kVeranstFelder);
+            p.laengen(d, 0, v, TVeranstaltungRecord::Textfelder);
             mitStunden = v.ZeitenMitStunden();
         }
     }
@@ -258,11 +241,12 @@ Datenbefund PruefeDatendateien(const QString& dir) {
         ereignisse = d.saetze > 0 ? d.saetze - 1 : 0;
         for (qint64 i = 1; i < d.saetze; ++i) {
             const auto r = satzAus<TWkTitelRecord>(*d.inhalt, i);
-            p.laengen(d, i, r.data(), kWkTitelFelder);
+            p.laengen(d, i, r, TWkTitelRecord::Textfelder);
             for (int k = 0; k < TWkTitelRecord::AnzahlAltersklassen; ++k) {
                 const QByteArray name = "Altersklasse" + QByteArray::number(k + 1);
-                const Feld feld[] = {{name.constData(), 154 + 31 * k, 30}};
-                p.laengen(d, i, r.data(), feld);
+                Textfeld feld[] = {TWkTitelRecord::Feld::Altersklasse(k)};
+                feld[0].name = name.constData();
+                p.laengen(d, i, r, feld);
             }
             if (!QByteArray("MWXmwx").contains(r.WkGeschlecht()))
                 p.schaden(d, tr3("Satz %1: WkGeschlecht ist das Byte %2, keines von M, W, X, m, w, x",
@@ -274,7 +258,7 @@ Datenbefund PruefeDatendateien(const QString& dir) {
     }
 
     {
-        Dateibefund& d = p.lies(QStringLiteral("MeldGeld.dat"), 6, true);
+        Dateibefund& d = p.lies(QStringLiteral("MeldGeld.dat"), TMeldegeldRecord::Groesse, true);
         const Dateibefund* wk = p.befund.datei(QStringLiteral("WkTitel.dat"));
         if (d.saetze > 0 && wk->saetze > 0 && d.saetze - 1 != ereignisse)
             p.schaden(d, tr3("enthält Meldegelder für %1 Wettkämpfe, WkTitel.dat hat %2 Wettkämpfe",
@@ -289,7 +273,7 @@ Datenbefund PruefeDatendateien(const QString& dir) {
         for (qint64 i = 0; i < std::min<qint64>(d.saetze, 2); ++i) {
             const QString wer = i == 0 ? tr3("Meldeadresse", "entry address", "adresse d'inscription", "entry address")
                                        : tr3("Verein", "club", "association", "club");
-            p.laengen(d, i, satzAus<TVereinRecord>(*d.inhalt, i).data(), kVereinFelder, wer);
+            p.laengen(d, i, satzAus<TVereinRecord>(*d.inhalt, i), TVereinRecord::Textfelder, wer);
         }
     }
 
@@ -297,7 +281,7 @@ Datenbefund PruefeDatendateien(const QString& dir) {
         Dateibefund& d = p.lies(QStringLiteral("Kari.Dat"), TKampfrichterRecord::Groesse, false);
         for (qint64 i = 1; i < d.saetze; ++i) {
             const auto r = satzAus<TKampfrichterRecord>(*d.inhalt, i);
-            p.laengen(d, i, r.data(), kKariFelder);
+            p.laengen(d, i, r, TKampfrichterRecord::Textfelder);
             if (r.Gruppe() < 1 || r.Gruppe() > 3)
                 p.schaden(d, tr3("Satz %1 (%2): Gruppe %3, keine von 1, 2, 3", "record %1 (%2): Gruppe %3, none of 1, 2, 3",
                                  "enregistrement %1 (%2) : Gruppe %3, aucun de 1, 2, 3",
@@ -315,8 +299,8 @@ Datenbefund PruefeDatendateien(const QString& dir) {
             if (r.Nummer() < 1 && r.Familienname() == "???")
                 continue;
             const QString wer = MeldungsName(r.Familienname(), r.Vorname());
-            p.laengen(d, i, r.data(), kEinzelFelder, wer);
-            pruefeSlots(p, d, i, r, 86, ereignisse, mitStunden, wer);
+            p.laengen(d, i, r, TEinzelmeldungRecord::Textfelder, wer);
+            pruefeSlots(p, d, i, r, ereignisse, mitStunden, wer);
             nummerAmPlatz(p, d, i, r.Nummer(), wer);
         }
     }
@@ -327,8 +311,8 @@ Datenbefund PruefeDatendateien(const QString& dir) {
             if (r.Nummer() < 1 && r.Altersklasse() == "????")
                 continue;
             const QString wer = MannschaftsName(r.StaffelNr(), r.Altersklasse(), r.Geschlecht());
-            p.laengen(d, i, r.data(), kStaffelFelder, wer);
-            pruefeSlots(p, d, i, r, 25, ereignisse, mitStunden, wer);
+            p.laengen(d, i, r, TStaffelmeldungRecord::Textfelder, wer);
+            pruefeSlots(p, d, i, r, ereignisse, mitStunden, wer);
             nummerAmPlatz(p, d, i, r.Nummer(), wer);
         }
     }

@@ -5,8 +5,12 @@
 namespace zr {
 
 struct TKampfrichterRecord : FesterSatz<288> {
-    QByteArray Name() const { return str(0, 30); }
-    void setName(const QByteArray& s) { setStr(0, 30, s); }
+    struct Feld {
+        static constexpr Textfeld Name{"Name", 0, 30};
+    };
+    static constexpr Textfeld Textfelder[] = {Feld::Name};
+
+    ZR_TEXTFELD(Name)
     quint8 Gruppe() const { return u8(31); }
     void setGruppe(quint8 v) { setU8(31, v); }
     // Section i = 0..255 (element 0 is always false).

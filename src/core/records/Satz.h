@@ -8,6 +8,15 @@
 
 namespace zr {
 
+// A short-string field of a record: its name as the files' readers know it, the offset of its
+// length byte and its capacity. Each record states its fields once; its accessors and every
+// reader that walks the fields (damage reports, dumps) use the same list.
+struct Textfeld {
+    const char* name;
+    int off;
+    int cap;
+};
+
 template <int N>
 struct FesterSatz {
     static constexpr int Groesse = N;
@@ -28,6 +37,10 @@ struct FesterSatz {
         b[off] = static_cast<char>(len);
         std::memcpy(b.data() + off + 1, s.constData(), size_t(len));
     }
+    QByteArray str(const Textfeld& f) const { return str(f.off, f.cap); }
+    void setStr(const Textfeld& f, const QByteArray& s) { setStr(f.off, f.cap, s); }
+    // The length byte as stored, which a damaged record may set beyond the capacity.
+    int laenge(const Textfeld& f) const { return static_cast<unsigned char>(b[f.off]); }
     quint8 u8(int off) const { return static_cast<quint8>(b[off]); }
     void setU8(int off, quint8 v) { b[off] = static_cast<char>(v); }
     qint16 i16(int off) const {
@@ -40,5 +53,11 @@ struct FesterSatz {
     }
     bool operator==(const FesterSatz&) const = default;
 };
+
+// Declares a record's text field once: the field constant in `Feld` is written by the record
+// itself; this adds the getter and setter that read and write it.
+#define ZR_TEXTFELD(name) \
+    QByteArray name() const { return this->str(Feld::name); } \
+    void set##name(const QByteArray& s) { this->setStr(Feld::name, s); }
 
 } // namespace zr

@@ -5,10 +5,14 @@
 namespace zr {
 
 struct TVeranstaltungRecord : FesterSatz<614> {
-    QByteArray Titelzeile1() const { return str(0, 70); }
-    void setTitelzeile1(const QByteArray& s) { setStr(0, 70, s); }
-    QByteArray Titelzeile2() const { return str(71, 255); }
-    void setTitelzeile2(const QByteArray& s) { setStr(71, 255, s); }
+    struct Feld {
+        static constexpr Textfeld Titelzeile1{"Titelzeile1", 0, 70};
+        static constexpr Textfeld Titelzeile2{"Titelzeile2", 71, 255};
+    };
+    static constexpr Textfeld Textfelder[] = {Feld::Titelzeile1, Feld::Titelzeile2};
+
+    ZR_TEXTFELD(Titelzeile1)
+    ZR_TEXTFELD(Titelzeile2)
     quint8 Meldezahl() const { return u8(559); }
     void setMeldezahl(quint8 v) { setU8(559, v); }
     bool ZeitenMitStunden() const { return u8(561) != 0; }

@@ -1,10 +1,10 @@
 #include "core/transfer/Meldegeld.h"
+#include "core/records/MeldegeldRecord.h"
 #include "core/records/MeldungRecords.h"
 #include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Texte.h"
 #include "core/main/Global.h"
-#include "core/main/Real48.h"
 #include "core/main/RecordFile.h"
 
 #include <QDir>
@@ -13,14 +13,6 @@
 
 namespace zr {
 namespace {
-
-struct Geldsatz : FesterSatz<6> {
-    double betrag() const {
-        Real48 r;
-        std::copy(b.begin(), b.end(), r.begin());
-        return ausReal48(r);
-    }
-};
 
 // The whole fee table in memory; a slot beyond it is read from the file so that the
 // error names the file and the record as every other read does.
@@ -31,16 +23,16 @@ public:
         m_werte.reserve(size_t(n));
         f.seek(0);
         for (qint64 i = 0; i < n; ++i) {
-            Geldsatz s;
+            TMeldegeldRecord s;
             f.read(s);
-            m_werte.push_back(s.betrag());
+            m_werte.push_back(s.Betrag());
         }
     }
     qint64 anzahl() const { return qint64(m_werte.size()); }
     double operator[](qint64 i) {
         if (i >= 0 && i < anzahl())
             return m_werte[size_t(i)];
-        return m_f.readAt<Geldsatz>(i).betrag(); // raises
+        return m_f.readAt<TMeldegeldRecord>(i).Betrag(); // raises
     }
 
 private:
@@ -90,7 +82,7 @@ void BerechneMeldegeld(TLaufDaten& lauf) {
     lauf.MeldegeldEinzel = lauf.MeldegeldStaffel = lauf.MeldegeldGesamt = 0;
     TLaufDaten neu = lauf;
     Global& g = G();
-    Geoeffnet geldDatei(g.MeldGeldDatei, Geldsatz::Groesse);
+    Geoeffnet geldDatei(g.MeldGeldDatei, TMeldegeldRecord::Groesse);
     Gebuehren geld(*geldDatei);
     neu.MeldegeldGesamt = geld[0];
     zaehle<TEinzelmeldungRecord>(g.EinzelDatei, geld, neu.AnzahlEinzelstarts, neu.MeldegeldEinzel);
