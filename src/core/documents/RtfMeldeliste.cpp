@@ -1,4 +1,5 @@
 #include "core/documents/RtfMeldeliste.h"
+#include "core/main/AlleSaetze.h"
 #include "core/club/Verband.h"
 #include "core/documents/RtfSchreiber.h"
 #include "core/records/MeldungRecords.h"
@@ -57,16 +58,9 @@ struct Eingaben {
 template <class R>
 QList<R> liesAlle(RecordFile& datei) {
     Geoeffnet f(datei, R::Groesse);
-    const qint64 n = f->size();
     QList<R> alle;
-    alle.reserve(n > 1 ? n - 1 : 0);
-    if (n > 1)
-        f->seek(1);
-    for (qint64 i = 1; i < n; ++i) {
-        R r;
-        f->read(r);
-        alle.append(r);
-    }
+    alle.reserve(std::max<qint64>(f->size() - 1, 0));
+    alleSaetze<R>(*f, [&](qint64, const R& r) { alle.append(r); });
     return alle;
 }
 

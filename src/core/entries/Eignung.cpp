@@ -1,4 +1,5 @@
 #include "core/entries/Eignung.h"
+#include "core/main/AlleSaetze.h"
 #include "core/entries/Sortierung.h"
 #include "core/entries/WkTabelle.h"
 #include "core/main/Fehler.h"
@@ -69,18 +70,13 @@ QList<QByteArray> SetzeMoeglicheWkNummern(const EignungsFelder& f) {
     angebot.push_back({Sortierschluessel(KeinWettkampf()), KeinWettkampf()});
     {
         Geoeffnet datei(G().WkTitelDatei, TWkTitelRecord::Groesse);
-        const qint64 anzahl = datei->size();
-        angebot.reserve(size_t(std::max<qint64>(anzahl, 1)));
-        if (anzahl > 1)
-            datei->seek(1);
-        for (qint64 i = 1; i < anzahl; ++i) {
-            TWkTitelRecord wk;
-            datei->read(wk);
+        angebot.reserve(size_t(std::max<qint64>(datei->size(), 1)));
+        alleSaetze<TWkTitelRecord>(*datei, [&](qint64, const TWkTitelRecord& wk) {
             if (IstMeldbar(wk, f)) {
                 QByteArray text = WkNrAngebot(wk.WkNr());
                 angebot.push_back({Sortierschluessel(text), std::move(text)});
             }
-        }
+        });
     }
     // The choice list is sorted as text, like a sorted list box; equal texts keep file order.
     std::stable_sort(angebot.begin(), angebot.end(),

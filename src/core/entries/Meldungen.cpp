@@ -1,4 +1,5 @@
 #include "core/entries/Meldungen.h"
+#include "core/main/AlleSaetze.h"
 #include "core/entries/Sortierung.h"
 #include "core/entries/WkTabelle.h"
 #include "core/entries/Zeit.h"
@@ -95,22 +96,18 @@ Durchsicht durchsuche(RecordFile& datei, const R& satz, Gleich gleich) {
     const qint64 anzahl = f->size();
     d.freierPlatz = anzahl < 1 ? 1 : anzahl;
     bool frei = false;
-    if (anzahl > 1)
-        f->seek(1);
-    for (qint64 i = 1; i < anzahl; ++i) {
-        R r;
-        f->read(r);
+    alleSaetze<R>(*f, [&](qint64 i, const R& r) {
         if (r.Nummer() < 1) {
             // A free place is no entry: it is reused, never taken for a namesake.
             if (!frei) {
                 d.freierPlatz = i;
                 frei = true;
             }
-            continue;
+            return;
         }
         if (r.Nummer() != satz.Nummer() && gleich(r, satz))
             d.gleicherName = true;
-    }
+    });
     return d;
 }
 
@@ -349,20 +346,15 @@ void SortiereStaffelmeldungen() {
 QList<NamensEintrag> NamenEinzel() {
     QList<NamensEintrag> liste;
     Geoeffnet f(G().EinzelDatei, GroesseEinzel);
-    const qint64 anzahl = f->size();
-    if (anzahl > 1)
-        f->seek(1);
-    for (qint64 i = 1; i < anzahl; ++i) {
-        TEinzelmeldungRecord r;
-        f->read(r);
+    alleSaetze<TEinzelmeldungRecord>(*f, [&](qint64, const TEinzelmeldungRecord& r) {
         if (r.Nummer() < 1)
-            continue;
+            return;
         const VornameTeile t = TeileVorname(r.Vorname());
         QString text = QLatin1Char(' ') + ausCp1252(r.Familienname()) + QStringLiteral(", ") + ausCp1252(t.vorname);
         if (!t.zusatz.isEmpty())
             text += QStringLiteral(", ") + ausCp1252(t.zusatz);
         liste.append({text, r.Nummer()});
-    }
+    });
     return liste;
 }
 
@@ -370,18 +362,13 @@ QList<NamensEintrag> NamenStaffel() {
     QList<NamensEintrag> liste;
     const QString mannschaft = tr3(" Mannschaft ", " Team ", " Équipe ", " Mannschaft ");
     Geoeffnet f(G().StaffelDatei, GroesseStaffel);
-    const qint64 anzahl = f->size();
-    if (anzahl > 1)
-        f->seek(1);
-    for (qint64 i = 1; i < anzahl; ++i) {
-        TStaffelmeldungRecord r;
-        f->read(r);
+    alleSaetze<TStaffelmeldungRecord>(*f, [&](qint64, const TStaffelmeldungRecord& r) {
         if (r.Nummer() < 1)
-            continue;
+            return;
         const QString text = mannschaft + QString::number(r.StaffelNr()) + QStringLiteral(", ") +
                              ausCp1252(r.Altersklasse()) + QStringLiteral(", ") + geschlechtsWort(r.Geschlecht());
         liste.append({text.left(255), r.Nummer()});
-    }
+    });
     return liste;
 }
 
@@ -389,15 +376,10 @@ QList<QByteArray> AltersklassenListe() {
     static const QByteArray unbenutzt(16, '#');
     QList<QByteArray> liste;
     Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
-    const qint64 anzahl = f->size();
-    if (anzahl > 1)
-        f->seek(1);
-    for (qint64 i = 1; i < anzahl; ++i) {
-        TWkTitelRecord wk;
-        f->read(wk);
+    alleSaetze<TWkTitelRecord>(*f, [&](qint64, const TWkTitelRecord& wk) {
         const char g = wk.WkGeschlecht();
         if (g != 'm' && g != 'w' && g != 'x')
-            continue;
+            return;
         for (int k = 0; k < TWkTitelRecord::AnzahlAltersklassen; ++k) {
             const QByteArray a = wk.Altersklasse(k);
             // An empty class could never be told apart from "none chosen".
@@ -405,7 +387,7 @@ QList<QByteArray> AltersklassenListe() {
                 continue;
             liste.append(a);
         }
-    }
+    });
     return liste;
 }
 

@@ -1,4 +1,5 @@
 #include "core/entries/WkTabelle.h"
+#include "core/main/AlleSaetze.h"
 #include "core/entries/Zeit.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
@@ -35,14 +36,17 @@ qint32 SucheWkNrNum(const QByteArray& nummer) {
     const QByteArray gesucht = EntferneLeerzeichen(nummer);
     Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
     const qint64 anzahl = f->size();
-    if (anzahl > 1)
-        f->seek(1);
-    for (qint64 i = 1; i < anzahl; ++i) {
-        f->read(G().WkTitelSatz);
-        if (EntferneLeerzeichen(G().WkTitelSatz.WkNr()) == gesucht) {
-            f->close();
-            return qint32(i);
-        }
+    qint32 gefunden = 0;
+    alleSaetze<TWkTitelRecord>(*f, [&](qint64 i, const TWkTitelRecord& wk) {
+        G().WkTitelSatz = wk;
+        if (EntferneLeerzeichen(wk.WkNr()) != gesucht)
+            return true;
+        gefunden = qint32(i);
+        return false;
+    });
+    if (gefunden > 0) {
+        f->close();
+        return gefunden;
     }
     // Reading on would only run past the end: say which number is missing.
     throw IoFehler(tr3("Datei \"%1\": kein Wettkampf trägt die Nummer \"%2\" (Wettkämpfe in der Datei: %3).",
@@ -71,19 +75,14 @@ QByteArray Veranstaltungszeitraum() {
     QByteArray groesster = QByteArrayLiteral("18000101");
     {
         Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
-        const qint64 anzahl = f->size();
-        if (anzahl > 1)
-            f->seek(1);
-        TWkTitelRecord r;
-        for (qint64 i = 1; i < anzahl; ++i) {
-            f->read(r);
+        alleSaetze<TWkTitelRecord>(*f, [&](qint64, const TWkTitelRecord& r) {
             const QByteArray d = r.Datum();
             const QByteArray key = (d.mid(6, 4) + d.mid(3, 2) + d.mid(0, 2)).left(8);
             if (key < kleinster)
                 kleinster = key;
             if (key > groesster)
                 groesster = key;
-        }
+        });
     }
     const auto text = [](const QByteArray& k) { return k.mid(6, 2) + '.' + k.mid(4, 2) + '.' + k.mid(0, 4); };
     return text(kleinster) + "  -  " + text(groesster);

@@ -1,4 +1,5 @@
 #include "core/officials/Kari.h"
+#include "core/main/AlleSaetze.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
@@ -29,18 +30,13 @@ constexpr int MaxAbschnitte = 255;
 QList<Abschnitt> AbschnittListe() {
     QList<Abschnitt> liste;
     Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
-    const qint64 n = f->size();
     int hoechste = 0;
-    TWkTitelRecord r;
-    if (n > 1)
-        f->seek(1);
-    for (qint64 i = 1; i < n; ++i) {
-        f->read(r);
+    alleSaetze<TWkTitelRecord>(*f, [&](qint64, const TWkTitelRecord& r) {
         if (r.Abschnitt() > hoechste) {
             hoechste = r.Abschnitt();
             liste.append({r.Abschnitt(), r.Datum()});
         }
-    }
+    });
     return liste;
 }
 
@@ -67,14 +63,8 @@ int KariTabStop(qint32 zaehler, qint32 nenner) {
 QList<KariEintrag> LeseKampfrichterListe() {
     QList<KariEintrag> liste;
     Geoeffnet f(G().KariDatei, TKampfrichterRecord::Groesse);
-    const qint64 n = f->size();
-    TKampfrichterRecord r;
-    if (n > 1)
-        f->seek(1);
-    for (qint64 i = 1; i < n; ++i) {
-        f->read(r);
-        liste.append({qint32(i), r.Name()});
-    }
+    alleSaetze<TKampfrichterRecord>(
+        *f, [&](qint64 i, const TKampfrichterRecord& r) { liste.append({qint32(i), r.Name()}); });
     return liste;
 }
 

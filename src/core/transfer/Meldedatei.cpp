@@ -1,4 +1,5 @@
 #include "core/transfer/Meldedatei.h"
+#include "core/main/AlleSaetze.h"
 #include "core/records/MeldungRecords.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/entries/Zeit.h"
@@ -88,13 +89,8 @@ QByteArray geschlechtswort(char g) {
 class Wettkaempfe {
 public:
     explicit Wettkaempfe(RecordFile& f) : m_f(f) {
-        const qint64 n = f.size();
-        m_satz.resize(size_t(std::max<qint64>(n, 1)));
-        if (n > 1) {
-            f.seek(1);
-            for (qint64 i = 1; i < n; ++i)
-                f.read(m_satz[size_t(i)]);
-        }
+        m_satz.resize(size_t(std::max<qint64>(f.size(), 1)));
+        alleSaetze<TWkTitelRecord>(f, [&](qint64 i, const TWkTitelRecord& w) { m_satz[size_t(i)] = w; });
     }
     qint64 anzahl() const { return qint64(m_satz.size()); } // records, record 0 included
     const TWkTitelRecord& operator[](qint64 i) {
@@ -297,18 +293,13 @@ void PruefeMeldetexte() {
     }
     {
         Geoeffnet f(g.WkTitelDatei, TWkTitelRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 r = 1; r < n; ++r) {
-            TWkTitelRecord w;
-            f->read(w);
+        alleSaetze<TWkTitelRecord>(*f, [&](qint64 r, const TWkTitelRecord& w) {
             const Pruefer p(*f, r, Pruefer::Veranstalter);
             p.feld("WkNr", w.WkNr());   // in its WETTKAMPF line and every STARTS line naming it
             p.feld("Datum", w.Datum()); // in the ABSCHNITT line of its section
             if (!w.NichtMeldbar())
                 p.feld("TitelD", w.TitelD());
-        }
+        });
     }
     QByteArray id;
     {
@@ -415,12 +406,7 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
     // Officials.
     {
         Geoeffnet f(g.KariDatei, TKampfrichterRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 r = 1; r < n; ++r) {
-            TKampfrichterRecord k;
-            f->read(k);
+        alleSaetze<TKampfrichterRecord>(*f, [&](qint64, const TKampfrichterRecord& k) {
             d.SchreibeText("KARIMELDUNG: " + trim(k.Name()).leftJustified(30, ' ', true) + "; " + zahl(k.Gruppe()) +
                    "; ABSCHNITTE:");
             for (int s = 1; s <= 255; ++s)
@@ -428,44 +414,36 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
                     d.SchreibeText(" " + zahl(s) + ";");
             d.endeZeile();
             ++lauf.AnzahlKampfrichter;
-        }
+        });
     }
 
     // Swimmers.
     const QByteArray id = v.ID();
     {
         Geoeffnet f(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 r = 1; r < n; ++r) {
-            f->read(g.EinzelSatz);
-            const TEinzelmeldungRecord& s = g.EinzelSatz;
+        alleSaetze<TEinzelmeldungRecord>(*f, [&](qint64 r, const TEinzelmeldungRecord& s) {
+            g.EinzelSatz = s;
             if (s.Familienname() == "???")
-                continue;
+                return;
             const QByteArray name = (trim(s.Familienname()) + ", " + trim(s.Vorname())).leftJustified(40, ' ');
             d.SchreibeZeile("PNMELDUNG: " + name + ";" + passfeld(s.WkPassNr(), id) + "; " + s.Geschlecht() + "; " +
                     s.Jahrgang() + "; ;");
             schreibeStarts(d, s, wk, mitStunden, *f, r, MeldungsName(s.Familienname(), s.Vorname()));
             ++lauf.AnzahlSchwimmerStaffeln;
-        }
+        });
     }
 
     // Relay teams.
     {
         Geoeffnet f(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 r = 1; r < n; ++r) {
-            f->read(g.StaffelSatz);
-            const TStaffelmeldungRecord& s = g.StaffelSatz;
+        alleSaetze<TStaffelmeldungRecord>(*f, [&](qint64 r, const TStaffelmeldungRecord& s) {
+            g.StaffelSatz = s;
             if (s.Altersklasse() == "????")
-                continue;
+                return;
             d.SchreibeZeile("STMELDUNG: " + teamziffer(s.StaffelNr()) + "; " + trim(s.Altersklasse()) + ";");
             schreibeStarts(d, s, wk, mitStunden, *f, r, MannschaftsName(s.StaffelNr(), s.Altersklasse(), s.Geschlecht()));
             ++lauf.AnzahlSchwimmerStaffeln;
-        }
+        });
     }
     if (wk.anzahl() > 1)
         g.WkTitelSatz = wk[wk.anzahl() - 1];

@@ -1,4 +1,5 @@
 #include "core/transfer/Meldegeld.h"
+#include "core/main/AlleSaetze.h"
 #include "core/records/MeldegeldRecord.h"
 #include "core/records/MeldungRecords.h"
 #include "core/main/Datenpruefung.h"
@@ -47,12 +48,7 @@ QString name(const TStaffelmeldungRecord& r) { return MannschaftsName(r.StaffelN
 template <class R>
 void zaehle(RecordFile& datei, Gebuehren& geld, qint32& starts, double& summe) {
     Geoeffnet f(datei, R::Groesse);
-    const qint64 n = f->size();
-    if (n > 1)
-        f->seek(1);
-    for (qint64 r = 1; r < n; ++r) {
-        R satz;
-        f->read(satz);
+    alleSaetze<R>(*f, [&](qint64 r, const R& satz) {
         for (int i = 0; i < AnzahlMeldungen; ++i) {
             const qint16 wk = satz.WkIndex(i);
             if (wk >= geld.anzahl())
@@ -72,7 +68,7 @@ void zaehle(RecordFile& datei, Gebuehren& geld, qint32& starts, double& summe) {
                 summe += geld[wk];
             }
         }
-    }
+    });
 }
 
 } // namespace
