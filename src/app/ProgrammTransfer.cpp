@@ -4,18 +4,14 @@
 #include "ui/main/THauptbildschirm.h"
 #include "ui/transfer/TVuvedazeDialog.h"
 
-#include <QPlainTextEdit>
-
 namespace zr {
 
 void verdrahteTransfer(Programm& p) {
     auto* d = new TVuvedazeDialog(p.Hauptbildschirm);
     p.VuvedazeDialog = d;
     // The remarks memo's lines give a new Bemerk.Dat its first content.
-    p.Hauptbildschirm->setzeVuvedazeDialog({d, [d] { d->Scalieren(); }, [d] { d->SetzeSprache(); }}, [d] {
-        const auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("MemoBemerkungen"));
-        return memo ? memo->toPlainText().split(QLatin1Char('\n')) : QStringList{QString()};
-    });
+    p.Hauptbildschirm->setzeVuvedazeDialog({d, [d] { d->Scalieren(); }, [d] { d->SetzeSprache(); }},
+                                           [d] { return d->Bemerkungszeilen(); });
 }
 
 void verbindeVersand(Programm& p) {

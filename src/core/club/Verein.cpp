@@ -32,6 +32,12 @@ bool VereinVorhanden() {
     return f->size() > 1;
 }
 
+const TVereinRecord& LeseVereinssatz(qint64 satz) {
+    Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
+    G().VereinSatz = f->readAt<TVereinRecord>(satz);
+    return G().VereinSatz;
+}
+
 std::optional<VereinAngaben> LeseVerein() {
     Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
     if (f->size() <= 1)

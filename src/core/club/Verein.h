@@ -1,5 +1,7 @@
 // The entering club (record 1 of m_Verein.dat) and the validity rules of its fields.
 #pragma once
+#include "core/records/VereinRecord.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -17,6 +19,9 @@ VereinAngaben VereinVorgaben();
 
 // True when m_Verein.dat holds the club (more than one record).
 bool VereinVorhanden();
+// Record `satz` of m_Verein.dat (0 the organiser's entry address, 1 the club) as the file holds
+// it, also left in G().VereinSatz; raises IoFehler naming the file when it is not there.
+const TVereinRecord& LeseVereinssatz(qint64 satz);
 // Reads record 1 into G().VereinSatz; nothing when only record 0 is there.
 std::optional<VereinAngaben> LeseVerein();
 // Fills G().VereinSatz (texts trimmed and cut to their fields; an empty fax or e-mail

@@ -1,4 +1,5 @@
 #include "ui/mail/TVersandadresse.h"
+#include "core/club/Verein.h"
 #include "core/mail/Versand.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
@@ -241,10 +242,7 @@ void TVersandadresse::closeEvent(QCloseEvent* e) {
 }
 
 void TVersandadresse::eMailJetztClick() {
-    if (!mitFehlermeldung([] {
-            Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
-            G().VereinSatz = f->readAt<TVereinRecord>(1);
-        }))
+    if (!mitFehlermeldung([] { LeseVereinssatz(1); }))
         return;
     const TVereinRecord& verein = G().VereinSatz;
     const char s = G().Sprache;

@@ -2,8 +2,8 @@
 #include "ui/main/Schrift.h"
 #include "core/documents/Logo.h"
 
+#include "core/entries/Clubdateien.h"
 #include "core/entries/WkTabelle.h"
-#include "core/entries/Zeit.h"
 #include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
@@ -12,7 +12,6 @@
 #include "core/main/Texte.h"
 #include "core/main/Uhr.h"
 #include "core/main/Win1252.h"
-#include "core/records/KariRecord.h"
 #include "ui/main/BildSchalter.h"
 #include "ui/main/Fehlermeldung.h"
 #include "ui/main/Hilfe.h"
@@ -438,59 +437,12 @@ void THauptbildschirm::SetzeSchalter() {
         w->show();
     const char sprache = g.Sprache;
     m_panelImport->setVisible(sprache == 'D' || sprache == 'E' || sprache == 'F');
-    const QString& dir = g.Programmverzeichnis;
-    const QByteArray nullzeit = ZeitSpeicherform(Nullzeit());
-    if (!existiertImVerzeichnis(dir, QStringLiteral("EMeldung.Dat"))) {
-        TEinzelmeldungRecord& r = g.EinzelSatz;
-        r.setNummer(0);
-        r.setFamilienname(QByteArrayLiteral("???"));
-        r.setVorname(QByteArrayLiteral("???"));
-        r.setWkPassNr(QByteArray());
-        r.setJahrgang(QByteArrayLiteral("????"));
-        r.setGeschlecht('M');
-        for (int i = 0; i < AnzahlMeldungen; ++i) {
-            r.setWkIndex(i, 0);
-            r.setMeldezeit(i, nullzeit);
-        }
-        schreibeAtomar(verbinde(dir, QStringLiteral("EMeldung.Dat")), QByteArray(r.data(), r.Groesse));
-    }
-    if (!existiertImVerzeichnis(dir, QStringLiteral("SMeldung.Dat"))) {
-        TStaffelmeldungRecord& r = g.StaffelSatz;
-        r.setNummer(0);
-        r.setStaffelNr(1);
-        r.setAltersklasse(QByteArrayLiteral("????"));
-        r.setGeschlecht('M');
-        for (int i = 0; i < AnzahlMeldungen; ++i) {
-            r.setWkIndex(i, 0);
-            r.setMeldezeit(i, nullzeit);
-        }
-        schreibeAtomar(verbinde(dir, QStringLiteral("SMeldung.Dat")), QByteArray(r.data(), r.Groesse));
-    }
-    if (!existiertImVerzeichnis(dir, QStringLiteral("Bemerk.Dat"))) {
-        // The remarks memo's current lines; as designed it holds one empty line.
-        const QStringList zeilen = m_bemerkungen ? m_bemerkungen() : QStringList{QString()};
-        QByteArray text;
-        for (const QString& z : zeilen)
-            text += nachCp1252(z) + QByteArrayLiteral("\r\n");
-        schreibeAtomar(verbinde(dir, QStringLiteral("Bemerk.Dat")), text);
-    }
-    if (!existiertImVerzeichnis(dir, QStringLiteral("Kari.Dat"))) {
-        TKampfrichterRecord r;
-        r.setName(QByteArray(30, ' '));
-        schreibeAtomar(verbinde(dir, QStringLiteral("Kari.Dat")), QByteArray(r.data(), r.Groesse));
-    }
-    qint64 vereine = 0, einzel = 0, staffel = 0;
-    {
-        Geoeffnet v(g.VereinDatei, TVereinRecord::Groesse);
-        Geoeffnet e(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
-        Geoeffnet s(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
-        vereine = v->size();
-        einzel = e->size();
-        staffel = s->size();
-    }
+    // The remarks memo's current lines give a new Bemerk.Dat its content; as designed it holds one empty line.
+    LegeFehlendeClubdateienAn(g.Programmverzeichnis, m_bemerkungen ? m_bemerkungen() : QStringList{QString()});
+    const Satzzahlen z = ZaehleSaetze();
     for (BildSchalter* b : {m_panelMeldungen, m_panelStaffel, m_panelKari})
-        b->setVisible(vereine > 1);
-    m_panelVuvedaze->setVisible(einzel > 1 || staffel > 1);
+        b->setVisible(z.vereine > 1);
+    m_panelVuvedaze->setVisible(z.einzel > 1 || z.staffel > 1);
 }
 
 void THauptbildschirm::zeigeModal(QDialog* d) {

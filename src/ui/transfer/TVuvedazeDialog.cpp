@@ -3,7 +3,7 @@
 #include "ui/transfer/Meldefristanzeige.h"
 #include "ui/transfer/TWettkampfdetailsDialog.h"
 #include "core/details/Pflichtzeitpruefung.h"
-#include "core/records/VereinRecord.h"
+#include "core/club/Verein.h"
 #include "core/documents/DruckKopien.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
@@ -322,6 +322,8 @@ void TVuvedazeDialog::CheckVersicherung1Click() {
     m_ok->setEnabled(alle && m_bereit);
 }
 
+QStringList TVuvedazeDialog::Bemerkungszeilen() const { return m_memoBemerkungen->toPlainText().split(QLatin1Char('\n')); }
+
 void TVuvedazeDialog::MemoBemerkungenChange() {
     if (m_aendert)
         return;
@@ -517,10 +519,7 @@ void TVuvedazeDialog::SchalterOKClick() {
     if (ok)
         zeigePdfDateien();
     if (ok && m_versand) {
-        ok = mitFehlermeldung([this] {
-            Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
-            G().VereinSatz = f->readAt<TVereinRecord>(0);
-        });
+        ok = mitFehlermeldung([] { LeseVereinssatz(0); });
         if (ok) {
             m_versand->setzeEmpfaenger(G().VereinSatz.eMail());
             m_versand->setzeArchiv(QDir::toNativeSeparators(m_archiv));

@@ -48,6 +48,8 @@ public:
     // The e-mail dialog the transfer hands over to (a permanent form of the program).
     void setzeVersanddialog(TVersandadresse* d) { m_versand = d; }
     TVersandadresse* versanddialog() const { return m_versand; }
+    // The remarks memo's lines, one per line of the memo.
+    QStringList Bemerkungszeilen() const;
     QPrinter& drucker() { return m_drucker; }
     // Where the print jobs go; the printer the user chose unless a test gives its own surface.
     using Geraetefabrik = std::function<std::unique_ptr<Zeichengeraet>(QPrinter&)>;
