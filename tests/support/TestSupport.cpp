@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "core/main/Global.h"
+#include "core/main/Win1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,62 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+bool goldenNeuSchreiben() { return qEnvironmentVariableIntValue("ZR_UPDATE_GOLDEN") == 1; }
+
+QString vergleicheGolden(const QString& erwartetPfad, const QByteArray& ist) {
+    if (goldenNeuSchreiben()) {
+        QDir().mkpath(QFileInfo(erwartetPfad).path());
+        writeAll(erwartetPfad, ist);
+        return {};
+    }
+    if (!QFile::exists(erwartetPfad))
+        return QStringLiteral("no expected file %1 (ZR_UPDATE_GOLDEN=1 writes it)").arg(erwartetPfad);
+    return unterschied(readAll(erwartetPfad), ist);
+}
+
+QStringList fallOrdner(const QString& dir) {
+    return QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString unterschied(const QByteArray& erwartet, const QByteArray& ist) {
+    if (erwartet == ist)
+        return {};
+    const auto zeilen = [](const QByteArray& b) {
+        QList<QByteArray> z;
+        qsizetype von = 0;
+        for (qsizetype i = 0; i < b.size(); ++i)
+            if (b[i] == '\n') {
+                z << b.mid(von, i + 1 - von);
+                von = i + 1;
+            }
+        if (von < b.size())
+            z << b.mid(von);
+        return z;
+    };
+    const auto zeig = [](const QByteArray& z) {
+        QString s = ausCp1252(z);
+        s.replace(QStringLiteral("\r"), QStringLiteral("<CR>")).replace(QStringLiteral("\n"), QStringLiteral("<LF>"));
+        return s;
+    };
+    const auto e = zeilen(erwartet);
+    const auto i = zeilen(ist);
+    QString bericht = QStringLiteral("expected %1 lines (%2 bytes), got %3 lines (%4 bytes)\n")
+                          .arg(e.size()).arg(erwartet.size()).arg(i.size()).arg(ist.size());
+    int gezeigt = 0;
+    for (qsizetype n = 0; n < std::max(e.size(), i.size()) && gezeigt < 12; ++n) {
+        const QByteArray a = n < e.size() ? e[n] : QByteArray();
+        const QByteArray b = n < i.size() ? i[n] : QByteArray();
+        if (a == b)
+            continue;
+        ++gezeigt;
+        bericht += QStringLiteral("line %1\n  - %2\n  + %3\n")
+                       .arg(n + 1)
+                       .arg(n < e.size() ? zeig(a) : QStringLiteral("(missing)"))
+                       .arg(n < i.size() ? zeig(b) : QStringLiteral("(missing)"));
+    }
+    return bericht;
 }
 
 void bindeProgramm(const QString& dir, char sprache) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -46,6 +47,18 @@ void copyDir(const QString& from, const QString& to);
 
 QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& bytes);
+
+// Golden files. Set ZR_UPDATE_GOLDEN=1 to write every expected file anew from what the code
+// produces (then read each changed line before committing).
+bool goldenNeuSchreiben();
+// Compares `ist` with the expected file at `erwartetPfad` as a whole; empty when equal,
+// otherwise a readable report. While goldenNeuSchreiben(), writes the file and reports nothing.
+QString vergleicheGolden(const QString& erwartetPfad, const QByteArray& ist);
+// Line-by-line comparison of two Windows-1252 files; empty when equal, otherwise the differing
+// lines (at most twelve), CR and LF made visible, missing lines at either end named.
+QString unterschied(const QByteArray& erwartet, const QByteArray& ist);
+// The case folders directly below `dir`, sorted by name.
+QStringList fallOrdner(const QString& dir);
 
 // Points the shared state at `dir` with the given language, as the start-up does.
 void bindeProgramm(const QString& dir, char sprache = 'D');

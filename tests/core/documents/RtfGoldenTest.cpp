@@ -1,6 +1,6 @@
 // The RTF entry form and entry list of small program directories, compared byte for byte
-// with the expected files in golden/<case>/. ZR_GOLDEN_UPDATE=1 writes them anew (then
-// check every changed line by hand before committing).
+// with the expected files in golden/<case>/; each folder there is a case. ZR_UPDATE_GOLDEN=1
+// writes them anew (then check every changed line by hand before committing).
 #include "core/documents/RtfMeldebogen.h"
 #include "core/documents/RtfMeldeliste.h"
 #include "RtfTestdaten.h"
@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -129,19 +130,6 @@ QString goldenDir(const char* fall) {
     return test::sourceDir() + QStringLiteral("/tests/core/documents/golden/") + QString::fromUtf8(fall);
 }
 
-// The first differing line, both versions shown, so a failure reads like a diff.
-std::string unterschied(const QByteArray& erwartet, const QByteArray& erzeugt) {
-    const QList<QByteArray> e = erwartet.split('\n');
-    const QList<QByteArray> z = erzeugt.split('\n');
-    for (qsizetype i = 0; i < std::max(e.size(), z.size()); ++i) {
-        const QByteArray a = i < e.size() ? e.at(i) : QByteArray("<end of file>");
-        const QByteArray b = i < z.size() ? z.at(i) : QByteArray("<end of file>");
-        if (a != b)
-            return "line " + std::to_string(i + 1) + "\n  expected: " + a.toStdString() + "\n  produced: " + b.toStdString();
-    }
-    return "same lines, different bytes";
-}
-
 // Braces outside escapes pair up and never close more than they opened.
 bool klammernAusgeglichen(const QByteArray& rtf) {
     int tiefe = 0;
@@ -159,10 +147,35 @@ bool klammernAusgeglichen(const QByteArray& rtf) {
     return tiefe == 0;
 }
 
-class RtfGolden : public ::testing::TestWithParam<Fall> {};
+const Fall* fallNamens(const std::string& name) {
+    for (const Fall& f : faelle)
+        if (name == f.name)
+            return &f;
+    return nullptr;
+}
+
+std::vector<std::string> goldenOrdner() {
+    std::vector<std::string> namen;
+    for (const QString& n : test::fallOrdner(test::sourceDir() + QStringLiteral("/tests/core/documents/golden")))
+        namen.push_back(n.toStdString());
+    return namen;
+}
+
+// Every case has its folder, so none is silently left out of the comparison.
+TEST(RtfGoldenFaelle, EveryCaseHasItsFolderAndEveryFolderItsCase) {
+    const std::vector<std::string> ordner = goldenOrdner();
+    for (const Fall& f : faelle)
+        EXPECT_NE(std::find(ordner.begin(), ordner.end(), f.name), ordner.end()) << f.name;
+    for (const std::string& o : ordner)
+        EXPECT_TRUE(fallNamens(o)) << "golden/" << o << " has no case";
+}
+
+class RtfGolden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RtfGolden, FilesMatchTheExpectedOnesByteForByte) {
-    const Fall& fall = GetParam();
+    const Fall* gefunden = fallNamens(GetParam());
+    ASSERT_TRUE(gefunden) << "golden/" << GetParam() << " has no case";
+    const Fall& fall = *gefunden;
     Programm p;
     TLaufDaten lauf;
     fall.baue(p, lauf);
@@ -172,30 +185,27 @@ TEST_P(RtfGolden, FilesMatchTheExpectedOnesByteForByte) {
     const QDir exportDir(p.export_());
     const QStringList erzeugt = exportDir.entryList(QDir::Files, QDir::Name);
     const QString golden = goldenDir(fall.name);
-    if (qEnvironmentVariableIntValue("ZR_GOLDEN_UPDATE") == 1) {
+    if (test::goldenNeuSchreiben()) {
         QDir(golden).removeRecursively();
         QDir().mkpath(golden);
-        for (const QString& name : erzeugt)
-            test::writeAll(golden + QLatin1Char('/') + name, test::readAll(exportDir.filePath(name)));
     }
-    EXPECT_EQ(QDir(golden).entryList(QDir::Files, QDir::Name), erzeugt);
     for (const QString& name : erzeugt) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray z = test::readAll(exportDir.filePath(name));
-        const QString erwartetPfad = golden + QLatin1Char('/') + name;
-        ASSERT_TRUE(QFile::exists(erwartetPfad)) << erwartetPfad.toStdString();
-        const QByteArray e = test::readAll(erwartetPfad);
-        EXPECT_TRUE(z == e) << unterschied(e, z);
+        const QString diff = test::vergleicheGolden(golden + QLatin1Char('/') + name, z);
+        EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
         EXPECT_TRUE(klammernAusgeglichen(z));
         // Every line ends with CR LF, and there is no other CR or LF.
         EXPECT_TRUE(z.endsWith("\r\n"));
         EXPECT_EQ(z.count('\r'), z.count("\r\n"));
         EXPECT_EQ(z.count('\n'), z.count("\r\n"));
     }
+    // No expected file left over that the writers no longer produce.
+    EXPECT_EQ(QDir(golden).entryList(QDir::Files, QDir::Name), erzeugt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faelle, RtfGolden, ::testing::ValuesIn(faelle),
-                         [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faelle, RtfGolden, ::testing::ValuesIn(goldenOrdner()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 // What a real reader makes of the documents: unrtf's plain text holds the key texts.
 QByteArray alsText(const QString& rtfDatei) {

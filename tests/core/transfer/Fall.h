@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/TestSupport.h"
+
 namespace zr::test {
 
 // Writes Veranst.Tit, WkTitel.dat, MeldGeld.dat, m_Verein.dat, Kari.Dat, EMeldung.Dat,
@@ -15,9 +17,5 @@ QJsonObject leseFall(const QString& caseJson);
 
 // The case folders below `casesDir` that hold a case.json.
 QStringList faelle(const QString& casesDir);
-
-// Line-by-line comparison of two Windows-1252 CR LF files; empty when equal, otherwise a
-// readable report of the differing lines (CR and LF made visible).
-QString unterschied(const QByteArray& erwartet, const QByteArray& ist);
 
 } // namespace zr::test

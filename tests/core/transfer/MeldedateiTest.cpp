@@ -78,12 +78,7 @@ TEST_P(Golden, MeldedateiGleichtDerErwartetenByteFuerByte) {
 
     const QString erwartetPfad = fallDir + QStringLiteral("/expected.DSV");
     const QByteArray ist = readAll(aus);
-    if (qEnvironmentVariableIsSet("ZR_UPDATE_GOLDEN")) {
-        writeAll(erwartetPfad, ist);
-        GTEST_SKIP() << "expected file written; check it by hand";
-    }
-    ASSERT_TRUE(QFile::exists(erwartetPfad)) << erwartetPfad.toStdString();
-    const QString diff = unterschied(readAll(erwartetPfad), ist);
+    const QString diff = vergleicheGolden(erwartetPfad, ist);
     EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
 }
 
