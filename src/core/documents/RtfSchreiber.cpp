@@ -161,7 +161,7 @@ void schreibeKopf(Datei& d, Form form) {
     d.zeile(R"(}}\pard \fs18\qc)" + blank);
 }
 
-Datei::Datei(const QString& pfad) : m_datei(pfad) { m_puffer.reserve(1 << 16); }
+Datei::Datei(const QString& pfad) : m_datei(pfad, io::Sicherung::Arbeitsdatei) { m_puffer.reserve(1 << 16); }
 
 void Datei::leere() {
     if (m_puffer.isEmpty())

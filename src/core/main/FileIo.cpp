@@ -270,7 +270,7 @@ bool istTemporaer(const QString& fileName) {
     return i > 0 && fileName.size() == i + TmpMarke.size() + 6;
 }
 
-NeueDatei::NeueDatei(const QString& ziel) : m_ziel(ziel) {
+NeueDatei::NeueDatei(const QString& ziel, Sicherung sicherung) : m_ziel(ziel), m_sicherung(sicherung) {
     pruefeGewoehnlich(ziel);
     const QFileInfo fi(ziel);
     int modus = 0666;
@@ -396,8 +396,8 @@ void NeueDatei::sichere() {
     if (m_fd < 0)
         wirf(m_ziel, tr3("Speichern nicht möglich, die Datei ist nicht geöffnet.", "cannot save, the file is not open.",
                          "impossible d'enregistrer, le fichier n'est pas ouvert.", "cannot save, the file is not open."));
-    int err = stoerung(Op::Sync, m_ziel);
-    if (!err && sysSync(m_fd) != 0)
+    int err = m_sicherung == Sicherung::Dauerhaft ? stoerung(Op::Sync, m_ziel) : 0;
+    if (!err && m_sicherung == Sicherung::Dauerhaft && sysSync(m_fd) != 0)
         err = errno;
     if (err)
         fehler(mitGrund("Sichern auf die Platte fehlgeschlagen (%1).", "syncing it to the disk failed (%1).",
@@ -434,7 +434,7 @@ void NeueDatei::commit() {
                               "replacing it failed (%1). The file stays as it was.",
                               "le remplacement a échoué (%1). Le fichier reste tel qu'il était.", err));
     }
-    err = synchronisiereVerzeichnis(m_ziel);
+    err = m_sicherung == Sicherung::Dauerhaft ? synchronisiereVerzeichnis(m_ziel) : 0;
     if (err)
         wirf(m_ziel, mitGrund("gespeichert, aber das Sichern des Verzeichnisses ist fehlgeschlagen (%1): bei einem "
                               "Stromausfall kann die Änderung verloren gehen.",
@@ -444,8 +444,8 @@ void NeueDatei::commit() {
                               err));
 }
 
-void schreibeAtomar(const QString& path, const QByteArray& bytes) {
-    NeueDatei f(path);
+void schreibeAtomar(const QString& path, const QByteArray& bytes, Sicherung sicherung) {
+    NeueDatei f(path, sicherung);
     f.schreibe(bytes);
     f.commit();
 }

@@ -49,9 +49,14 @@ bool leseBei(int fd, char* buffer, qint64 n, qint64 offset);
 // A file being written: a temporary beside `ziel` that takes its place only in commit().
 // Until then (and whenever anything fails) the old file stays as it was; a temporary that is
 // not committed is removed. Every failure raises IoFehler naming `ziel` and the reason.
+// A working file is one the run packs and removes again (the transfer's unpacked files): every
+// result is still checked, but it is not synced on its own, since what must survive a power loss
+// is the archive that holds it, and that is synced.
+enum class Sicherung { Dauerhaft, Arbeitsdatei };
+
 class NeueDatei {
 public:
-    explicit NeueDatei(const QString& ziel);
+    explicit NeueDatei(const QString& ziel, Sicherung sicherung = Sicherung::Dauerhaft);
     ~NeueDatei();
     NeueDatei(const NeueDatei&) = delete;
     NeueDatei& operator=(const NeueDatei&) = delete;
@@ -82,10 +87,11 @@ private:
     int m_fd = -1;
     bool m_gesichert = false;
     qint64 m_ende = 0;
+    Sicherung m_sicherung = Sicherung::Dauerhaft;
 };
 
 // Writes a whole file through NeueDatei.
-void schreibeAtomar(const QString& path, const QByteArray& bytes);
+void schreibeAtomar(const QString& path, const QByteArray& bytes, Sicherung sicherung = Sicherung::Dauerhaft);
 
 // Renames `from` (a file or a directory) over `to` in one step and makes it durable; raises
 // naming both.

@@ -27,7 +27,7 @@ QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 // that takes the file's place only when all of it is on the disk.
 class Dsv {
 public:
-    explicit Dsv(const QString& pfad) : m_datei(pfad) { m_puffer.reserve(Block * 2); }
+    explicit Dsv(const QString& pfad) : m_datei(pfad, io::Sicherung::Arbeitsdatei) { m_puffer.reserve(Block * 2); }
     void SchreibeText(const QByteArray& stueck) {
         m_puffer += stueck.left(StueckLaenge);
         if (m_puffer.size() >= Block)

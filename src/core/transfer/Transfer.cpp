@@ -7,6 +7,7 @@
 #include "core/formats/LenexMeldeliste.h"
 #include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
+#include "core/main/FileIo.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
@@ -226,7 +227,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         const bool lenex = n.format == Exportformat::Lenex;
         const QByteArray bytes = lenex ? SchreibeLenexMeldeliste(export_.modell)
                                        : SchreibeDsvMeldeliste(export_.modell, n.format == Exportformat::Dsv7 ? 7 : 8);
-        schreibeAtomar(n.pfad, bytes);
+        io::schreibeAtomar(n.pfad, bytes, io::Sicherung::Arbeitsdatei);
         PruefeMeldeliste(n.pfad, export_.modell);
     }
 

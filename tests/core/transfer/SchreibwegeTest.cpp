@@ -48,6 +48,8 @@ struct Strom {
     const char* name;
     const char* datei;
     std::function<void(const QString& dir, const QString& ziel)> tun;
+    // The entry file is a working file: packed, then removed; only the archive is synced.
+    bool gesichert = true;
 };
 } // namespace
 
@@ -57,7 +59,8 @@ TEST(Schreibwege, EveryFaultOfTheEntryFileAndTheArchiveLeavesTheOldFile) {
          [](const QString&, const QString& ziel) {
              TLaufDaten lauf;
              SchreibeMeldedatei(lauf, ziel);
-         }},
+         },
+         false},
         {"archive", "Archiv.Zip",
          [](const QString& dir, const QString& ziel) {
              Packe(ziel, {dir + QStringLiteral("/Kari.Dat"), dir + QStringLiteral("/EMeldung.Dat")});
@@ -65,6 +68,8 @@ TEST(Schreibwege, EveryFaultOfTheEntryFileAndTheArchiveLeavesTheOldFile) {
     };
     for (const Strom& weg : wege) {
         for (const test::Stoerung& s : test::jedeStoerung(QString::fromLatin1(weg.datei), 200)) {
+            if (!weg.gesichert && s.op == io::Op::Sync)
+                continue;
             SCOPED_TRACE(std::string(weg.name) + ": " + s.name);
             auto dir = test::tempDir(QStringLiteral("small-club"));
             test::bindeProgramm(dir->path(), 'E');
