@@ -150,8 +150,9 @@ QByteArray teamziffer(quint8 staffelNr) {
 
 // --- the check of the texts the entry file takes ---------------------------------------
 
-// A ';' ends a field, a line break a line, and a control character (NUL, 0x1A, a tab) is read
-// differently by every reader: none of them may reach the entry file.
+// A ';' ends a field, a line break a line, "(*" and "*)" open and close a comment, and a control
+// character (NUL, 0x1A, a tab) is read differently by every reader: none of them may reach the
+// entry file.
 class Pruefer {
 public:
     enum Herkunft { Verein, Veranstalter };
@@ -162,6 +163,8 @@ public:
             if (c == ';' || b < 0x20 || b == 0x7F)
                 melde(name, text, c);
         }
+        if (text.contains("(*") || text.contains("*)"))
+            melde(name, text, '*');
     }
 
 private:
@@ -170,6 +173,8 @@ private:
             QStringLiteral("0x") + QString::number(static_cast<unsigned char>(c), 16).rightJustified(2, QLatin1Char('0')).toUpper();
         const QString zeichen =
             c == ';'                 ? tr3("ein Semikolon (;)", "a semicolon (;)", "un point-virgule (;)", "a semicolon (;)")
+            : c == '*'               ? tr3("eine Kommentarklammer (* oder *)", "a comment bracket (* or *)",
+                                           "une parenthèse de commentaire (* ou *)", "a comment bracket (* or *)")
             : c == '\r' || c == '\n' ? tr3("einen Zeilenumbruch", "a line break", "un saut de ligne", "a line break")
             : c == '\t'              ? tr3("einen Tabulator", "a tab", "une tabulation", "a tab")
                                      : tr3("das Steuerzeichen %1", "the control character %1", "le caractère de contrôle %1",

@@ -227,6 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
                        aendereListe(c, "schwimmer", 0, "starts", QJsonArray{QJsonArray{1, QStringLiteral(" 1;05,30")}});
                    },
                    {"EMeldung.Dat", "record 1", "field Meldezeit"}},
+        Fehlerfall{"comment bracket in a family name",
+                   [](QJsonObject& c) { aendereListe(c, "schwimmer", 0, "name", QStringLiteral("Meier (*Gast*)")); },
+                   {"EMeldung.Dat", "record 1", "field Familienname", "comment bracket"}},
         Fehlerfall{"semicolon in a relay age class",
                    [](QJsonObject& c) { aendereListe(c, "staffeln", 3, "klasse", QStringLiteral("Off;en")); },
                    {"SMeldung.Dat", "record 4", "field Altersklasse"}},
