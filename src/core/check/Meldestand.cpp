@@ -3,6 +3,7 @@
 #include "core/records/MeldungRecords.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/entries/Zeit.h"
+#include "core/main/AlleSaetze.h"
 #include "core/main/Global.h"
 #include "core/main/RecordFile.h"
 #include "core/main/Win1252.h"
@@ -163,50 +164,35 @@ Meldestand MeldestandAusDateien() {
     }
     {
         Geoeffnet f(g.KariDatei, TKampfrichterRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 r = 1; r < n; ++r) {
-            TKampfrichterRecord k;
-            f->read(k);
+        alleSaetze<TKampfrichterRecord>(*f, [&](qint64, const TKampfrichterRecord& k) {
             StandKampfrichter s{text(k.Name()), k.Gruppe(), {}};
             for (int a = 1; a <= 255; ++a)
                 if (k.Einsatz(a))
                     s.abschnitte << a;
             m.kampfrichter << s;
-        }
+        });
     }
     Geoeffnet wk(g.WkTitelDatei, TWkTitelRecord::Groesse);
     const std::vector<QString> nr = wkNummern(*wk);
     {
         Geoeffnet f(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 r = 1; r < n; ++r) {
-            TEinzelmeldungRecord s;
-            f->read(s);
+        alleSaetze<TEinzelmeldungRecord>(*f, [&](qint64, const TEinzelmeldungRecord& s) {
             if (s.Familienname() == "???")
-                continue;
+                return;
             m.schwimmer << StandSchwimmer{text(s.Familienname()), text(s.Vorname()), text(s.WkPassNr()),
                                           text(QByteArray(1, s.Geschlecht())), text(s.Jahrgang()),
                                           starts(s, *wk, nr, mitStunden)};
-        }
+        });
     }
     {
         Geoeffnet f(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 r = 1; r < n; ++r) {
-            TStaffelmeldungRecord s;
-            f->read(s);
+        alleSaetze<TStaffelmeldungRecord>(*f, [&](qint64, const TStaffelmeldungRecord& s) {
             if (s.Altersklasse() == "????")
-                continue;
+                return;
             m.staffeln << StandStaffel{QString::number(s.StaffelNr()), text(s.Altersklasse()),
                                        text(QByteArray(1, s.Geschlecht())),
                                        starts(s, *wk, nr, mitStunden)};
-        }
+        });
     }
     return m;
 }

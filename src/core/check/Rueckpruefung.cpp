@@ -2,6 +2,7 @@
 #include "core/check/Meldedatei5Leser.h"
 #include "core/records/VereinRecord.h"
 #include "core/records/WkTitelRecord.h"
+#include "core/main/AlleSaetze.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/RecordFile.h"
@@ -210,17 +211,12 @@ void PruefeMeldedatei5(const QString& pfad) {
     }
     {
         Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 i = 1; i < n; ++i) {
-            TWkTitelRecord w;
-            f->read(w);
+        alleSaetze<TWkTitelRecord>(*f, [&](qint64, const TWkTitelRecord& w) {
             if (!w.NichtMeldbar())
                 meldbar << ausCp1252(w.WkNr()).trimmed();
             if (w.Abschnitt() != (abschnitte.isEmpty() ? 0 : abschnitte.last()))
                 abschnitte << w.Abschnitt();
-        }
+        });
     }
     Meldedatei5 datei;
     try {

@@ -5,6 +5,7 @@
 #include "core/entries/Meldungen.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/formats/Laender.h"
+#include "core/main/AlleSaetze.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Real48.h"
@@ -350,14 +351,9 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
     QList<TWkTitelRecord> wk{TWkTitelRecord()};
     {
         Geoeffnet f(g.WkTitelDatei, TWkTitelRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 i = 1; i < n; ++i) {
-            TWkTitelRecord r;
-            f->read(r);
+        alleSaetze<TWkTitelRecord>(*f, [&](qint64, const TWkTitelRecord& r) {
             wk << r;
-        }
+        });
     }
     QList<qint64> gebuehr;
     {
@@ -382,31 +378,21 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
     QList<qint64> staffelSatz;
     {
         Geoeffnet f(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 r = 1; r < n; ++r) {
-            TEinzelmeldungRecord e;
-            f->read(e);
+        alleSaetze<TEinzelmeldungRecord>(*f, [&](qint64 r, const TEinzelmeldungRecord& e) {
             if (e.Familienname() == "???")
-                continue;
+                return;
             einzel << e;
             einzelSatz << r;
-        }
+        });
     }
     {
         Geoeffnet f(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 r = 1; r < n; ++r) {
-            TStaffelmeldungRecord e;
-            f->read(e);
+        alleSaetze<TStaffelmeldungRecord>(*f, [&](qint64 r, const TStaffelmeldungRecord& e) {
             if (e.Altersklasse() == "????")
-                continue;
+                return;
             staffel << e;
             staffelSatz << r;
-        }
+        });
     }
     QSet<int> belegt;
     for (const auto& e : einzel)
@@ -641,12 +627,7 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
     bool lenexAbschnitteVerloren = false;
     {
         Geoeffnet f(g.KariDatei, TKampfrichterRecord::Groesse);
-        const qint64 n = f->size();
-        if (n > 1)
-            f->seek(1);
-        for (qint64 r = 1; r < n; ++r) {
-            TKampfrichterRecord k;
-            f->read(k);
+        alleSaetze<TKampfrichterRecord>(*f, [&](qint64 r, const TKampfrichterRecord& k) {
             ExKampfrichter e;
             e.satz = r;
             e.nr = int(m.kampfrichter.size()) + 1;
@@ -689,7 +670,7 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
                                 .arg(i));
             }
             m.kampfrichter << e;
-        }
+        });
     }
     if (lenexAbschnitteVerloren)
         s.melde(Befund::Verlust, {Exportformat::Lenex}, kariPfad, -1, QStringLiteral("Einsaetze"),
