@@ -2,6 +2,7 @@
 // same list on the recording surface (reading and layout without painting).
 #include "../../tests/core/documents/DruckTestdaten.h"
 #include "core/documents/DruckMeldeliste.h"
+#include "core/documents/Seitenplan.h"
 #include "core/documents/ZeichenAufzeichnung.h"
 #include "ui/documents/PdfAuftraege.h"
 
@@ -60,7 +61,7 @@ void BM_MeldelisteAlsPdf(benchmark::State& state) {
         QFile::remove(pdf.dateien().value(0));
         state.ResumeTiming();
     }
-    state.counters["pages"] = DruckListenSeiten(v.lauf);
+    state.counters["pages"] = ListenSeiten(v.lauf);
     state.counters["pdf_bytes"] = double(groesse);
 }
 BENCHMARK(BM_MeldelisteAlsPdf)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(3);

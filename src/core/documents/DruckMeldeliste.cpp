@@ -2,6 +2,7 @@
 #include "core/club/Verband.h"
 #include "core/records/VereinRecord.h"
 #include "core/documents/DruckRahmen.h"
+#include "core/documents/Seitenplan.h"
 #include "core/records/MeldungRecords.h"
 #include "core/entries/WkTabelle.h"
 #include "core/records/WkTitelRecord.h"
@@ -17,15 +18,7 @@
 
 namespace zr {
 
-qint32 DruckListenSeiten(const TLaufDaten& lauf) {
-    const qint64 c = qint64(lauf.AnzahlSchwimmerStaffeln) + lauf.AnzahlEinzelstarts + lauf.AnzahlStaffelstarts +
-                     lauf.AnzahlKampfrichter + 4;
-    return qint32((c + 49) / 50);
-}
-
 namespace {
-
-constexpr int kSeitenende = 3215;
 
 struct Kampfrichterzeile {
     QByteArray name, gruppe, abschnitte;
@@ -126,7 +119,7 @@ Listendaten LeseListendaten(const TLaufDaten& lauf) {
     k.Titelzeile1 = G().VeranstSatz.Titelzeile1();
     k.Titelzeile2 = G().VeranstSatz.Titelzeile2();
     k.Veranstaltungszeitraum = Veranstaltungszeitraum();
-    k.Seiten = DruckListenSeiten(lauf);
+    k.Seiten = ListenSeiten(lauf);
 
     {
         Geoeffnet f(G().KariDatei, TKampfrichterRecord::Groesse);
@@ -152,82 +145,67 @@ Listendaten LeseListendaten(const TLaufDaten& lauf) {
     return d;
 }
 
-// The running state of the list while it is drawn.
-class Liste {
-public:
-    Liste(Druck& d, const Listenkopf& kopf) : m_d(d), m_kopf(kopf) {}
+void Ueberschrift(Druck& d, int y, const QString& text) {
+    d.SchriftFett();
+    d.SchriftUnterstrichen();
+    d.TextAus(150, y, text);
+    d.SchriftNichtFett();
+    d.SchriftNichtUnterstrichen();
+}
 
-    void Kopf() { DruckeListenkopf(m_d, m_kopf, m_zeilenstand); }
+void BlockKopf(Druck& d, int y, const Block& b, const QByteArray& rechts) {
+    d.TextGeschnitten(200, y, 1150, b.name);
+    d.TextAus(1200, y, rechts);
+}
 
-    // True when it began a new page.
-    bool Seitenwechsel() {
-        if (m_zeilenstand > kSeitenende && m_d.DruckSeite < m_kopf.Seiten) {
-            m_d.DruckerDC.neueSeite();
-            ++m_d.DruckSeite;
-            Kopf();
-            return true;
+// Draws the pages of the plan, each below its own header.
+void DruckeListe(Druck& d, const Listendaten& daten, const Seitenplan& plan) {
+    for (const Planseite& seite : plan.seite) {
+        if (seite.nummer > 1)
+            d.DruckerDC.neueSeite();
+        d.DruckSeite = seite.nummer;
+        DruckeListenkopf(d, daten.kopf);
+        for (const Planzeile& z : seite.zeilen) {
+            switch (z.art) {
+            case Planzeile::Kampfrichterkopf:
+                Ueberschrift(d, z.y, QStringLiteral("Kampfrichter / Officials / Arbitres"));
+                d.SchriftNormal();
+                break;
+            case Planzeile::Kampfrichter: {
+                const Kampfrichterzeile& k = daten.kampfrichter.at(z.index);
+                d.TextAus(200, z.y, k.name);
+                d.TextAus(800, z.y, "( Gruppe " + k.gruppe + " )");
+                d.TextAus(1100, z.y, "Abschnitte: " + k.abschnitte);
+                break;
+            }
+            case Planzeile::Meldungenkopf:
+                Ueberschrift(d, z.y, QStringLiteral("Meldungen / Entries / Inscriptions"));
+                break;
+            case Planzeile::Blockkopf:
+                d.SchriftNormal();
+                BlockKopf(d, z.y, daten.bloecke.at(z.index), daten.bloecke.at(z.index).rechts);
+                break;
+            case Planzeile::BlockkopfWeiter:
+                // The next event of a block that runs over a page stands on a repeated header.
+                BlockKopf(d, z.y, daten.bloecke.at(z.index), daten.bloecke.at(z.index).rechtsWdh);
+                break;
+            case Planzeile::Start: {
+                const Block& b = daten.bloecke.at(z.index);
+                const Startplatz& p = b.plaetze[size_t(z.slot)];
+                d.Ausrichten(Ausrichtung::Rechts);
+                d.TextAus(1830, z.y, p.wkNr);
+                d.TextAus(b.zeitX, z.y, p.zeit);
+                d.Ausrichten(Ausrichtung::Links);
+                break;
+            }
+            }
         }
-        return false;
     }
-
-    void Ueberschrift(const QString& text) {
-        m_d.SchriftFett();
-        m_d.SchriftUnterstrichen();
-        m_d.TextAus(150, m_zeilenstand, text);
-        m_zeilenstand += 90;
-        m_d.SchriftNichtFett();
-        m_d.SchriftNichtUnterstrichen();
-    }
-
-    void Kampfrichter(const QList<Kampfrichterzeile>& liste) {
-        Ueberschrift(QStringLiteral("Kampfrichter / Officials / Arbitres"));
-        m_d.SchriftNormal();
-        for (const Kampfrichterzeile& k : liste) {
-            m_d.TextAus(200, m_zeilenstand, k.name);
-            m_d.TextAus(800, m_zeilenstand, "( Gruppe " + k.gruppe + " )");
-            m_d.TextAus(1100, m_zeilenstand, "Abschnitte: " + k.abschnitte);
-            m_zeilenstand += 45;
-            Seitenwechsel();
-        }
-        m_zeilenstand += 45;
-        Ueberschrift(QStringLiteral("Meldungen / Entries / Inscriptions"));
-        Seitenwechsel();
-    }
-
-    void Meldungen(const Block& b) {
-        m_d.SchriftNormal();
-        BlockKopf(b, b.rechts);
-        for (int s = 0; s < AnzahlMeldungen; ++s) {
-            const Startplatz& p = b.plaetze[s];
-            if (!p.belegt)
-                continue;
-            m_d.Ausrichten(Ausrichtung::Rechts);
-            m_d.TextAus(1830, m_zeilenstand, p.wkNr);
-            m_d.TextAus(b.zeitX, m_zeilenstand, p.zeit);
-            m_d.Ausrichten(Ausrichtung::Links);
-            m_zeilenstand += 45;
-            // The next event of a block that runs over a page stands on a repeated header.
-            if (Seitenwechsel() && s + 1 < AnzahlMeldungen && b.plaetze[s + 1].belegt)
-                BlockKopf(b, b.rechtsWdh);
-        }
-        m_zeilenstand += 45;
-        Seitenwechsel();
-    }
-
-private:
-    void BlockKopf(const Block& b, const QByteArray& rechts) {
-        m_d.TextGeschnitten(200, m_zeilenstand, 1150, b.name);
-        m_d.TextAus(1200, m_zeilenstand, rechts);
-    }
-
-    Druck& m_d;
-    const Listenkopf& m_kopf;
-    int m_zeilenstand = 1000;
-};
+}
 
 } // namespace
 
-void DruckeListenkopf(Druck& d, const Listenkopf& k, int& Zeilenstand) {
+void DruckeListenkopf(Druck& d, const Listenkopf& k) {
     ZeichneLogo(d);
     SeitenStift(d);
 
@@ -292,20 +270,20 @@ void DruckeListenkopf(Druck& d, const Listenkopf& k, int& Zeilenstand) {
     d.TextAus(200, 900, QStringLiteral("Page"));
     d.TextAus(500, 900, QStringLiteral("sur"));
     d.SchriftNormal();
-
-    Zeilenstand = 1000;
 }
 
 void DruckeMeldeliste(Zeichengeraet& dc, const TLaufDaten& lauf, int Kopie, int Kopien) {
     const Listendaten daten = LeseListendaten(lauf);
+    QList<Belegung> belegung;
+    belegung.reserve(daten.bloecke.size());
+    for (const Block& b : daten.bloecke) {
+        Belegung& bl = belegung.emplace_back();
+        for (int s = 0; s < AnzahlMeldungen; ++s)
+            bl[size_t(s)] = b.plaetze[size_t(s)].belegt;
+    }
+    const Seitenplan plan = planeSeiten(DruckZeilenmass, daten.kopf.Seiten, daten.kampfrichter.size(), belegung);
     Druckauftrag auftrag(dc, QStringLiteral("Meldeliste"), Kopie, Kopien);
-    Druck& d = auftrag.druck();
-    d.DruckSeite = 1;
-    Liste liste(d, daten.kopf);
-    liste.Kopf();
-    liste.Kampfrichter(daten.kampfrichter);
-    for (const Block& b : daten.bloecke)
-        liste.Meldungen(b);
+    DruckeListe(auftrag.druck(), daten, plan);
     auftrag.Ende();
 }
 

@@ -7,16 +7,13 @@
 
 namespace zr {
 
-// The planned number of pages: (swimmers and teams + starts + officials + 4) / 50, rounded up.
-qint32 DruckListenSeiten(const TLaufDaten& lauf);
-
-// The header of every list page; leaves Zeilenstand at 1000.
+// The header of every list page; the lines below it begin at DruckZeilenmass.kopfstand.
 struct Listenkopf {
     QByteArray Vereinsname, Partner, Strasse, PLZ, Ort, Land, Telefon, Fax, eMail, IdText;
     QByteArray Titelzeile1, Titelzeile2, Veranstaltungszeitraum;
     int Seiten = 1;
 };
-void DruckeListenkopf(Druck& d, const Listenkopf& kopf, int& Zeilenstand);
+void DruckeListenkopf(Druck& d, const Listenkopf& kopf);
 
 // Prints copy `Kopie` of `Kopien` as one print job titled "Meldeliste  (Kopie/Kopien)".
 // Reads m_Verein.dat record 1, Veranst.Tit, WkTitel.dat, Kari.Dat, EMeldung.Dat and

@@ -2,6 +2,7 @@
 #include "core/main/AlleSaetze.h"
 #include "core/club/Verband.h"
 #include "core/documents/RtfSchreiber.h"
+#include "core/documents/Seitenplan.h"
 #include "core/records/MeldungRecords.h"
 #include "core/entries/WkTabelle.h"
 #include "core/entries/Zeit.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <array>
-#include <memory>
 #include <optional>
 
 namespace zr {
@@ -30,12 +30,6 @@ const QByteArray TA = R"(\pard \fs18\qj\tx285\tx3120\tx4537 )";
 const QByteArray TK = R"(\pard \fs18\qj\fi-4537\li4537\tx285\tx3120\tx4537 )";
 const QByteArray TE = R"(\pard \fs18\qj\tx285\tx4537\tx5388\tqr\tx7654\tqr\tx9639 )";
 const QByteArray leer = R"({\plain \fs18 \f1\fs18 \par)";
-
-// The line budget of a page in 1/300 inch, as the printed list counts it.
-constexpr int Kopfstand = 1045;
-constexpr int Zeile = 45;
-constexpr int Ueberschrift = 90;
-constexpr int Seitenende = 3215;
 
 
 // One swimmer or relay team as it is listed.
@@ -229,101 +223,64 @@ void schliesseSeite(Datei& d) {
     d.schliesse();
 }
 
-class Liste {
-public:
-    Liste(const Eingaben& e, const QString& exportDir, int seiten) : m_e(e), m_dir(exportDir), m_seiten(seiten) {}
+QByteArray ueberschrift(const QByteArray& text) {
+    return "{\\plain \\fs18 \\b\\ul\\f1\\fs18 " + text + "}{\\plain \\fs18 \\f1\\fs18 \\par";
+}
 
-    void schreibe() {
-        beginneSeite();
-        Datei& d = *m_datei;
-        d.zeile(TA);
-        d.zeile(leer);
-        d.zeile("}" + TA);
-        d.zeile("{\\plain \\fs18 \\b\\ul\\f1\\fs18 Kampfrichter / Officials / Arbitres}{\\plain \\fs18 \\f1\\fs18 \\par");
-        d.zeile("}" + TA);
-        d.zeile(leer);
-        for (const QByteArray& k : m_e.kampfrichter) {
-            m_datei->zeile("}" + TK);
-            m_datei->zeile(k);
-            m_stand += Zeile;
-            pruefeUmbruch();
-        }
-        m_datei->zeile("}" + TA);
-        m_datei->zeile(leer);
-        m_stand += Zeile;
-        m_datei->zeile("}" + TE);
-        m_datei->zeile("{\\plain \\fs18 \\b\\ul\\f1\\fs18 Meldungen / Entries / Inscriptions}{\\plain \\fs18 \\f1\\fs18 \\par");
-        m_stand += Ueberschrift;
-        pruefeUmbruch();
+// A heading between empty lines, set on the given tabs.
+void abschnitt(Datei& d, const QByteArray& tabs, const QByteArray& text) {
+    d.zeile(TA);
+    d.zeile(leer);
+    d.zeile("}" + tabs);
+    d.zeile(ueberschrift(text));
+    d.zeile("}" + tabs);
+    d.zeile(leer);
+}
 
-        for (const Block& b : m_e.bloecke) {
-            m_datei->zeile("}" + TE);
-            m_datei->zeile(leer);
-            m_stand += Zeile;
-            m_datei->zeile("}" + TE);
-            m_datei->teil(b.kopf);
-            bool ersteZeile = true;
-            for (int s = 0; s < AnzahlMeldungen; ++s) {
-                if (b.rest[size_t(s)].isEmpty())
-                    continue;
-                if (!ersteZeile) {
-                    m_datei->zeile("}" + TE);
-                    m_datei->teil("{\\plain \\fs18 \\f1\\fs18 \\tab \\ul0 \\tab \\ul0 \\tab ");
-                }
-                m_datei->zeile(b.rest[size_t(s)]);
-                ersteZeile = false;
-                m_stand += Zeile;
-                if (pruefeUmbruch() && s + 1 < AnzahlMeldungen && !b.rest[size_t(s) + 1].isEmpty()) {
-                    m_datei->zeile("}" + TE);
-                    m_datei->zeile(leer);
-                    m_stand += Zeile;
-                    m_datei->zeile("}" + TE);
-                    m_datei->teil(b.kopfWeiter);
-                    ersteZeile = true;
-                }
+// Writes the pages of the plan, each a file of its own.
+void schreibeListe(const Eingaben& e, const QString& exportDir, const Seitenplan& plan) {
+    for (const Planseite& seite : plan.seite) {
+        Datei d(verbinde(exportDir, RtfListenseiteName(seite.nummer)));
+        schreibeSeitenkopf(d, e, seite.nummer, plan.seiten);
+        if (seite.nummer > 1)
+            abschnitt(d, TE, "Meldungen / Entries / Annonces");
+        for (const Planzeile& z : seite.zeilen) {
+            switch (z.art) {
+            case Planzeile::Kampfrichterkopf:
+                abschnitt(d, TA, "Kampfrichter / Officials / Arbitres");
+                break;
+            case Planzeile::Kampfrichter:
+                d.zeile("}" + TK);
+                d.zeile(e.kampfrichter.at(z.index));
+                break;
+            case Planzeile::Meldungenkopf:
+                d.zeile("}" + TA);
+                d.zeile(leer);
+                d.zeile("}" + TE);
+                d.zeile(ueberschrift("Meldungen / Entries / Inscriptions"));
+                break;
+            case Planzeile::Blockkopf:
+            case Planzeile::BlockkopfWeiter: {
+                const Block& b = e.bloecke.at(z.index);
+                d.zeile("}" + TE);
+                d.zeile(leer);
+                d.zeile("}" + TE);
+                d.teil(z.art == Planzeile::Blockkopf ? b.kopf : b.kopfWeiter);
+                break;
             }
-            m_stand += Zeile;
-            pruefeUmbruch();
+            case Planzeile::Start:
+                if (!z.aufKopfzeile) {
+                    d.zeile("}" + TE);
+                    d.teil("{\\plain \\fs18 \\f1\\fs18 \\tab \\ul0 \\tab \\ul0 \\tab ");
+                }
+                d.zeile(e.bloecke.at(z.index).rest[size_t(z.slot)]);
+                break;
+            }
         }
-        schliesseSeite(*m_datei);
-        m_datei.reset();
+        schliesseSeite(d);
     }
+}
 
-    int seite() const { return m_seite; }
-
-private:
-    void beginneSeite() {
-        m_datei = std::make_unique<Datei>(verbinde(m_dir, RtfListenseiteName(m_seite)));
-        schreibeSeitenkopf(*m_datei, m_e, m_seite, m_seiten);
-        m_stand = Kopfstand;
-    }
-
-    // True when a new page was begun.
-    bool pruefeUmbruch() {
-        if (m_stand <= Seitenende || m_seiten <= m_seite)
-            return false;
-        schliesseSeite(*m_datei);
-        m_datei.reset();
-        ++m_seite;
-        beginneSeite();
-        Datei& d = *m_datei;
-        d.zeile(TA);
-        d.zeile(leer);
-        d.zeile("}" + TE);
-        d.zeile("{\\plain \\fs18 \\b\\ul\\f1\\fs18 Meldungen / Entries / Annonces}{\\plain \\fs18 \\f1\\fs18 \\par");
-        d.zeile("}" + TE);
-        d.zeile(leer);
-        m_stand += Ueberschrift;
-        return true;
-    }
-
-    const Eingaben& m_e;
-    QString m_dir;
-    int m_seiten;
-    int m_seite = 1;
-    int m_stand = Kopfstand;
-    std::unique_ptr<Datei> m_datei;
-};
 } // namespace
 
 QString RtfExportVerzeichnis() { return verbinde(G().Programmverzeichnis, QStringLiteral("Export")); }
@@ -332,21 +289,21 @@ QString RtfListenseiteName(int seite) {
     return QStringLiteral("List-%1.rtf").arg(seite, 3, 10, QLatin1Char('0'));
 }
 
-qint32 RtfListenSeiten(const TLaufDaten& lauf) {
-    const qint64 c = qint64(lauf.AnzahlSchwimmerStaffeln) + lauf.AnzahlEinzelstarts + lauf.AnzahlStaffelstarts +
-                     lauf.AnzahlKampfrichter + 4;
-    // trunc(c * 0.02), one more when c > pages * 50: c / 50 rounded up.
-    return qint32((c + 49) / 50);
-}
-
 void SchreibeRtfMeldeliste(TLaufDaten& lauf, const QString& exportDir) {
-    lauf.ListenSeiten = RtfListenSeiten(lauf);
+    lauf.ListenSeiten = ListenSeiten(lauf);
     const Eingaben e = liesEingaben();
-    Liste liste(e, exportDir, lauf.ListenSeiten);
-    liste.schreibe();
+    QList<Belegung> belegung;
+    belegung.reserve(e.bloecke.size());
+    for (const Block& b : e.bloecke) {
+        Belegung& bl = belegung.emplace_back();
+        for (int s = 0; s < AnzahlMeldungen; ++s)
+            bl[size_t(s)] = !b.rest[size_t(s)].isEmpty();
+    }
+    const Seitenplan plan = planeSeiten(RtfZeilenmass, lauf.ListenSeiten, e.kampfrichter.size(), belegung);
+    schreibeListe(e, exportDir, plan);
 
     // Pages of an earlier, longer run would otherwise be renamed and packed with this one.
-    for (int n = liste.seite() + 1; n <= lauf.ListenSeiten; ++n) {
+    for (int n = plan.seite.size() + 1; n <= lauf.ListenSeiten; ++n) {
         QFile alt(verbinde(exportDir, RtfListenseiteName(n)));
         if (alt.exists() && !alt.remove())
             throw IoFehler(tr3("Datei \"%1\": Löschen fehlgeschlagen (%2).", "File \"%1\": erasing failed (%2).",

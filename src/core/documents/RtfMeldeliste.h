@@ -10,8 +10,6 @@ namespace zr {
 QString RtfExportVerzeichnis();
 // "List-001.rtf", "List-002.rtf", ..., "List-1000.rtf".
 QString RtfListenseiteName(int seite);
-// The planned number of pages from the four counters of the run.
-qint32 RtfListenSeiten(const TLaufDaten& lauf);
 
 // Sets lauf.ListenSeiten (before anything is written) and writes the pages
 // exportDir/List-001.rtf .. List-NNN.rtf, NNN the last page begun. Reads m_Verein.dat

@@ -265,23 +265,6 @@ TEST(DruckMeldeliste, SeitenwechselMittenInDenKampfrichtern) {
     EXPECT_NE(finde(dc, QStringLiteral("Meldungen / Entries / Inscriptions"), 150, 1000 + 12 * 45 + 45, 2), nullptr);
 }
 
-TEST(DruckMeldeliste, SeitenzahlWieDieRtfListe) {
-    struct Fall {
-        int schwimmer, einzel, staffel, kari;
-        int seiten;
-    };
-    const Fall faelle[] = {{0, 0, 0, 0, 1}, {10, 30, 6, 0, 1}, {10, 30, 7, 0, 2}, {100, 900, 0, 0, 21},
-                           {0, 0, 0, 46, 1}, {0, 0, 0, 47, 2}};
-    for (const Fall& f : faelle) {
-        TLaufDaten l;
-        l.AnzahlSchwimmerStaffeln = f.schwimmer;
-        l.AnzahlEinzelstarts = f.einzel;
-        l.AnzahlStaffelstarts = f.staffel;
-        l.AnzahlKampfrichter = f.kari;
-        EXPECT_EQ(DruckListenSeiten(l), f.seiten) << f.schwimmer << "/" << f.einzel << "/" << f.staffel;
-    }
-}
-
 TEST(DruckMeldeliste, ZeitenMitStundenInAnzeigeform) {
     Testprogramm p;
     TVeranstaltungRecord v;

@@ -46,27 +46,7 @@ QList<QByteArray> rumpf(const QList<QByteArray>& z) {
     return z.mid(sect + 11);
 }
 
-TEST(RtfListe, PageCountIsTheCountOfLinesDividedByFiftyRoundedUp) {
-    struct Fall {
-        qint32 schwimmerStaffeln, einzel, staffel, kari, seiten;
-    };
-    const Fall faelle[] = {
-        {0, 0, 0, 0, 1},          // c = 4
-        {46, 0, 0, 0, 1},         // c = 50
-        {47, 0, 0, 0, 2},         // c = 51
-        {0, 96, 0, 0, 2},         // c = 100
-        {0, 0, 0, 97, 3},         // c = 101
-        {1, 2, 3, 4, 1},          // all four counters count
-        {2200, 20000, 800, 50, 462},
-    };
-    for (const Fall& f : faelle) {
-        TLaufDaten l;
-        l.AnzahlSchwimmerStaffeln = f.schwimmerStaffeln;
-        l.AnzahlEinzelstarts = f.einzel;
-        l.AnzahlStaffelstarts = f.staffel;
-        l.AnzahlKampfrichter = f.kari;
-        EXPECT_EQ(RtfListenSeiten(l), f.seiten) << f.schwimmerStaffeln << " " << f.einzel << " " << f.staffel << " " << f.kari;
-    }
+TEST(RtfListe, PageFileNamesCarryAtLeastThreeDigits) {
     EXPECT_EQ(RtfListenseiteName(7), QStringLiteral("List-007.rtf"));
     EXPECT_EQ(RtfListenseiteName(1000), QStringLiteral("List-1000.rtf"));
 }
