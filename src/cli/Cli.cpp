@@ -10,7 +10,7 @@ const BefehlEintrag kBefehle[] = {
     {"competition", "competition create --from FILE.json DIR | competition import FILE DIR [--archive-old] | competition details DIR [--town T] [--nation N] [--course 25|50|...] [--timing T] [--direct-debit yes|no]", befehlCompetition},
     {"show", "show DIR [--json]", befehlShow},
     {"send", "send DIR [--archive FILE] [--host H] [--port P] [--security starttls|smtps|none] [--user U]", befehlSend},
-    {"transfer", "transfer DIR --language D|E|F --declare [--formats 5,7,8,lenex]", befehlTransfer},
+    {"transfer", "transfer DIR --language D|E|F --declare [--formats 5,7,8,lenex] [--stop-at-notes]", befehlTransfer},
     {"changes", "changes DIR [--language D|E|F]", befehlChanges},
     {"log", "log DIR", befehlLog},
 };

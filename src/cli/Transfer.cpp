@@ -25,6 +25,7 @@ struct TransferOptionen {
     int kopien = 1;        // copies of each printout
     QString pdf;           // print every job as a PDF file into this directory
     QList<Exportformat> formate; // empty: the competition's choice
+    bool stoppeBeiHinweisen = false; // notes stop the run instead of being printed after it
 };
 
 // One row per option; a row with a value takes the next argument. New options are new rows.
@@ -68,6 +69,11 @@ const std::vector<Option>& optionen() {
                      t.formate << *f;
              }
              return t.formate.isEmpty() ? QStringLiteral("--formats needs at least one format") : QString();
+         }},
+        {"--stop-at-notes", false,
+         [](TransferOptionen& t, const QString&) {
+             t.stoppeBeiHinweisen = true;
+             return QString();
          }},
         {"--print-pdf", true,
          [](TransferOptionen& t, const QString& v) {
@@ -114,8 +120,8 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
     TransferOptionen t;
     if (const QString f = lies(args, t); !f.isEmpty()) {
         io.err << "transfer: " << f << "\n"
-               << "usage: zoriroda-cli transfer DIR --language D|E|F --declare [--formats 5,7,8,lenex] [--copies N]"
-                  " [--print-pdf OUTDIR]\n";
+               << "usage: zoriroda-cli transfer DIR --language D|E|F --declare [--formats 5,7,8,lenex] [--stop-at-notes]"
+                  " [--copies N] [--print-pdf OUTDIR]\n";
         return 2;
     }
     const QFileInfo fi(t.dir);
@@ -152,10 +158,29 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
             return 2;
         }
         // Printed after the renames and before packing, as the dialog does.
-        const TransferErgebnis e = FuehreTransferDurch(lauf, {}, [&drucker, &lauf] {
-            if (drucker)
-                DruckeKopien(*drucker, lauf);
-        });
+        QStringList angehalten;
+        Bestaetigung bestaetige;
+        if (t.stoppeBeiHinweisen)
+            bestaetige = [&angehalten](const QStringList& h) {
+                angehalten = h;
+                return false;
+            };
+        const TransferErgebnis e = FuehreTransferDurch(
+            lauf, {},
+            [&drucker, &lauf] {
+                if (drucker)
+                    DruckeKopien(*drucker, lauf);
+            },
+            bestaetige);
+        if (e.abgebrochen) {
+            for (const QString& h : angehalten)
+                io.err << h << "\n";
+            io.err << tr3("Angehalten bei den Hinweisen (--stop-at-notes). Es wurde nichts geschrieben.",
+                          "Stopped at the notes (--stop-at-notes). Nothing has been written.",
+                          "Arrêté aux remarques (--stop-at-notes). Rien n'a été écrit.")
+                   << "\n";
+            return 4;
+        }
         for (const QString& h : e.hinweise)
             io.err << h << "\n";
         io.out << QDir::toNativeSeparators(e.archiv) << "\n";

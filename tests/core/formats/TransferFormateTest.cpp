@@ -217,6 +217,25 @@ TEST(Befehl, TransferMitFormaten) {
         << a.out.toStdString();
     EXPECT_TRUE(a.err.contains(QStringLiteral("Lenex has no place"))) << a.err.toStdString();
 
+    // With --stop-at-notes the same notes stop the run before anything is written; without
+    // notes the option changes nothing.
+    ASSERT_EQ(v.export_().size(), 1);
+    const QString archiv = v.pfad() + QStringLiteral("/Export/") + v.export_().first();
+    const QByteArray vorher = readAll(archiv);
+    const QByteArray vermerk = readAll(v.pfad() + QStringLiteral("/Archiv.txt"));
+    a = cli({QStringLiteral("transfer"), v.pfad(), QStringLiteral("--language"), QStringLiteral("E"), QStringLiteral("--declare"),
+             QStringLiteral("--formats"), QStringLiteral("lenex"), QStringLiteral("--stop-at-notes")});
+    EXPECT_EQ(a.rc, 4) << a.err.toStdString();
+    EXPECT_TRUE(a.err.contains(QStringLiteral("Lenex has no place"))) << a.err.toStdString();
+    EXPECT_TRUE(a.err.contains(QStringLiteral("Nothing has been written"))) << a.err.toStdString();
+    EXPECT_TRUE(a.out.isEmpty()) << a.out.toStdString();
+    EXPECT_EQ(v.export_().size(), 1);
+    EXPECT_EQ(readAll(archiv), vorher);
+    EXPECT_EQ(readAll(v.pfad() + QStringLiteral("/Archiv.txt")), vermerk);
+    a = cli({QStringLiteral("transfer"), v.pfad(), QStringLiteral("--language"), QStringLiteral("E"), QStringLiteral("--declare"),
+             QStringLiteral("--formats"), QStringLiteral("5"), QStringLiteral("--stop-at-notes")});
+    EXPECT_EQ(a.rc, 0) << a.err.toStdString();
+
     a = cli({QStringLiteral("transfer"), v.pfad(), QStringLiteral("--language"), QStringLiteral("E"),
              QStringLiteral("--declare"), QStringLiteral("--formats"), QStringLiteral("8,9")});
     EXPECT_EQ(a.rc, 2);
