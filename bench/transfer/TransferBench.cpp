@@ -17,7 +17,11 @@
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 using namespace zr;
 
@@ -109,13 +113,48 @@ QJsonObject grosserVerein() {
     return fall;
 }
 
-// state.range(0): 1 writes the four formats (DSV 5, 7, 8 and Lenex) side by side.
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+double statusKb(const std::string& feld) {
+    std::ifstream status("/proc/self/status");
+    std::string zeile;
+    while (std::getline(status, zeile))
+        if (zeile.rfind(feld + ':', 0) == 0)
+            return std::stod(zeile.substr(feld.size() + 1));
+    return -1;
+}
+
+// The resident memory of a benchmark's runs: the kernel's high-water mark, reset before the runs
+// (and the free heap given back) so that it belongs to them, not to what ran before in the process.
+class Speicherspitze {
+public:
+    Speicherspitze() {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        m_vorher = statusKb("VmRSS");
+    }
+    // peakMB: the process's peak while the runs went (what `time -v` calls the maximum resident
+    // set size); addedMB: what the runs added to the memory the process held before them.
+    void melde(benchmark::State& state) const {
+        const double spitze = statusKb("VmHWM");
+        if (spitze < 0 || m_vorher < 0)
+            return;
+        state.counters["peakMB"] = spitze / 1024.0;
+        state.counters["addedMB"] = (spitze - m_vorher) / 1024.0;
+    }
+
+private:
+    double m_vorher = -1;
+};
+
+// state.range(0): 1 writes the four formats (DSV 5, 7, 8 and Lenex) side by side. The counters
+// peakMB and addedMB give the memory of the runs (see Speicherspitze).
 void BM_Transfer(benchmark::State& state) {
     const bool alle = state.range(0) == 1;
     auto tmp = test::tempDir();
     test::baueProgrammverzeichnis(tmp->path(), grosserVerein());
     test::bindeProgramm(tmp->path(), 'D');
     TLaufDaten lauf;
+    const Speicherspitze speicher;
     for (auto _ : state) {
         lauf = TLaufDaten();
         if (alle)
@@ -132,8 +171,10 @@ void BM_Transfer(benchmark::State& state) {
     state.counters["starts"] = lauf.AnzahlEinzelstarts + lauf.AnzahlStaffelstarts;
     state.counters["listPages"] = lauf.ListenSeiten;
     state.counters["swimmersTeams"] = lauf.AnzahlSchwimmerStaffeln;
+    speicher.melde(state);
 }
-BENCHMARK(BM_Transfer)->Arg(0)->Arg(1)->ArgName("allFormats")->Unit(benchmark::kMillisecond);
+// The CPU figure counts every thread of the process, as a transfer may use more than one.
+BENCHMARK(BM_Transfer)->Arg(0)->Arg(1)->ArgName("allFormats")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The whole transfer against `zip -6` of the files it produced: the counter zipRatio is the
 // transfer's best time over zip's best time, the goal being at most 1.5. Best times, as the
