@@ -1,5 +1,5 @@
 // The whole transfer (entry file, RTF form and list, archive) for a large club.
-#include "Fall.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/check/Rueckpruefung.h"
 #include "core/main/Fehler.h"

@@ -1,7 +1,7 @@
 // The changes since the last submission: a table of before/after pairs, then the whole way from
 // a recorded sending over changed data files to the dialog's lines and the tool's output.
 #include "Basisfall.h"
-#include "Fall.h"
+#include "support/Programmverzeichnis.h"
 #include "../cli/CliTestSupport.h"
 #include "support/TestSupport.h"
 #include "core/check/Aenderungen.h"

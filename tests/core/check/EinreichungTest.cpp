@@ -1,5 +1,5 @@
 // The submission log: what a record keeps, appending under faults, and the hook after sending.
-#include "Fall.h"
+#include "support/Programmverzeichnis.h"
 #include "SmtpServer.h"
 #include "support/TestSupport.h"
 #include "../cli/CliTestSupport.h"

@@ -1,6 +1,6 @@
 // The read-back of the DSV 7/8 and Lenex entries files, written by our writers and then damaged.
 #include "Basisfall.h"
-#include "Fall.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/check/RueckpruefungFormate.h"
 #include "core/formats/DsvMeldeliste.h"

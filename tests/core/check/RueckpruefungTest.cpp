@@ -1,6 +1,6 @@
 // The read-back of the format 5 entry file: its reader's line rules and the comparison with
 // the records, on files written by our writer and then damaged on purpose.
-#include "Fall.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/check/Meldedatei5Leser.h"
 #include "core/check/Meldestand.h"

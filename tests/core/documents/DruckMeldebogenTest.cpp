@@ -229,7 +229,7 @@ TEST(DruckMeldebogen, LeereFelderUndLangeBemerkungen) {
 }
 
 TEST(DruckMeldebogen, FehlendeDateiDrucktNichts) {
-    for (const char* datei : {"Veranst.Tit", "M_Verein.dat", "WkTitel.Dat"}) {
+    for (const char* datei : {"Veranst.Tit", "m_Verein.dat", "WkTitel.dat"}) {
         Testprogramm p;
         ASSERT_TRUE(QFile::remove(p.pfad() + QLatin1Char('/') + QLatin1String(datei)));
         ZeichenAufzeichnung dc;

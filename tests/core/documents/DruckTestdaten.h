@@ -4,12 +4,11 @@
 #include "core/records/MeldungRecords.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/main/Global.h"
-#include "core/main/RecordFile.h"
 #include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
 #include "core/records/KariRecord.h"
 #include "core/transfer/LaufDaten.h"
-#include "support/Datensaetze.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 
 #include <QList>
@@ -80,15 +79,15 @@ public:
     QString pfad() const { return m_dir->path(); }
 
     void setzeVereine(const TVereinRecord& an, const TVereinRecord& von) {
-        schreibeSaetze<TVereinRecord>(G().VereinDatei, {an, von});
+        Programmverzeichnis().vereine(an, von).schreibe(pfad());
     }
     void setzeVeranstaltung(const TVeranstaltungRecord& v) {
-        schreibeSaetze<TVeranstaltungRecord>(G().VeranstDatei, {v});
+        Programmverzeichnis().kopf(v).schreibe(pfad());
         G().VeranstSatz = v;
     }
     // Events 1..n with WkNr "1".."n", on 12 and 13 May 2001.
     void setzeWettkaempfe(int n) {
-        QList<TWkTitelRecord> w{TWkTitelRecord{}};
+        QList<TWkTitelRecord> w;
         for (int i = 1; i <= n; ++i) {
             TWkTitelRecord r;
             r.setWkNr(QByteArray::number(i));
@@ -96,20 +95,11 @@ public:
             r.setAbschnitt(i <= n / 2 ? 1 : 2);
             w.append(r);
         }
-        schreibeSaetze(G().WkTitelDatei, w);
+        Programmverzeichnis().wettkaempfe(w).schreibe(pfad());
     }
-    void setzeKampfrichter(QList<TKampfrichterRecord> k) {
-        k.prepend(TKampfrichterRecord{});
-        schreibeSaetze(G().KariDatei, k);
-    }
-    void setzeSchwimmer(QList<TEinzelmeldungRecord> s) {
-        s.prepend(TEinzelmeldungRecord{});
-        schreibeSaetze(G().EinzelDatei, s);
-    }
-    void setzeStaffeln(QList<TStaffelmeldungRecord> s) {
-        s.prepend(TStaffelmeldungRecord{});
-        schreibeSaetze(G().StaffelDatei, s);
-    }
+    void setzeKampfrichter(const QList<TKampfrichterRecord>& k) { Programmverzeichnis().kampfrichter(k).schreibe(pfad()); }
+    void setzeSchwimmer(const QList<TEinzelmeldungRecord>& s) { Programmverzeichnis().schwimmer(s).schreibe(pfad()); }
+    void setzeStaffeln(const QList<TStaffelmeldungRecord>& s) { Programmverzeichnis().staffeln(s).schreibe(pfad()); }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -356,14 +356,14 @@ TEST(RtfFehler, EveryFailingFileOperationRaisesAnErrorNamingTheFile) {
     };
     const auto entferne = [](const char* n) { return [n](Programm& p) { QFile::remove(p.pfad() + QLatin1Char('/') + QLatin1String(n)); }; };
     const Fall faelle[] = {
-        {"club file missing", entferne("M_Verein.dat"), true, true, "M_Verein.dat"},
+        {"club file missing", entferne("m_Verein.dat"), true, true, "M_Verein.dat"},
         {"competition header missing", entferne("Veranst.Tit"), true, true, "Veranst.Tit"},
-        {"event table missing", entferne("WkTitel.Dat"), true, true, "WkTitel.Dat"},
+        {"event table missing", entferne("WkTitel.dat"), true, true, "WkTitel.Dat"},
         {"officials missing", entferne("Kari.Dat"), false, true, "Kari.Dat"},
         {"swimmers missing", entferne("EMeldung.Dat"), false, true, "EMeldung.Dat"},
         {"relay teams missing", entferne("SMeldung.Dat"), false, true, "SMeldung.Dat"},
         {"club record 1 missing",
-         [](Programm& p) { test::writeAll(p.pfad() + QStringLiteral("/M_Verein.dat"), QByteArray(380, '\0')); }, true,
+         [](Programm& p) { test::writeAll(p.pfad() + QStringLiteral("/m_Verein.dat"), QByteArray(380, '\0')); }, true,
          true, "M_Verein.dat"},
         {"entry for an event beyond the event table",
          [](Programm& p) { p.setzeSchwimmer({schwimmer(1, "Weit", "Weg", "2000", 'M', "1", {{7, " 1:00,00"}})}); }, false,

@@ -4,12 +4,11 @@
 #include "core/records/MeldungRecords.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/main/Global.h"
-#include "core/main/RecordFile.h"
 #include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
 #include "core/records/KariRecord.h"
 #include "core/transfer/LaufDaten.h"
-#include "support/Datensaetze.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -70,13 +69,6 @@ inline QList<Start> starts(int n, const char* zeit = " 1:05,30") {
     return s;
 }
 
-// The record 0 the main screen creates.
-inline TEinzelmeldungRecord platzhalterEinzel() {
-    auto r = schwimmer(0, "???", "???", "????", 'M', "", {});
-    return r;
-}
-inline TStaffelmeldungRecord platzhalterStaffel() { return staffel(0, 1, "????", {}); }
-
 // A program directory bound as the shared state, with an Export directory.
 class Programm {
 public:
@@ -91,20 +83,17 @@ public:
     QString export_() const { return m_dir->path() + QStringLiteral("/Export"); }
 
     void setzeVereine(const Adresse& an, const Adresse& von) {
-        schreibeSaetze<TVereinRecord>(G().VereinDatei, {verein(an), verein(von)});
+        Programmverzeichnis().vereine(verein(an), verein(von)).schreibe(pfad());
     }
     // As the transfer leaves it: record 0 also in the shared buffer.
     void setzeVeranstaltung(const char* titel1, const char* titel2, bool mitStunden = false) {
-        TVeranstaltungRecord v;
-        v.setTitelzeile1(cp(titel1));
-        v.setTitelzeile2(cp(titel2));
-        v.setZeitenMitStunden(mitStunden);
-        schreibeSaetze<TVeranstaltungRecord>(G().VeranstDatei, {v});
-        G().VeranstSatz = v;
+        const Programmverzeichnis p = Programmverzeichnis().kopf({.titel1 = titel1, .titel2 = titel2, .mitStunden = mitStunden});
+        p.schreibe(pfad());
+        G().VeranstSatz = *p.kopfSatz();
     }
     // Events with the given numbers as stored and dates.
     void setzeWettkaempfe(const QList<std::pair<const char*, const char*>>& nrDatum) {
-        QList<TWkTitelRecord> w{TWkTitelRecord{}};
+        QList<TWkTitelRecord> w;
         for (const auto& [nr, datum] : nrDatum) {
             TWkTitelRecord r;
             r.setWkNr(cp(nr));
@@ -112,20 +101,11 @@ public:
             r.setWkGeschlecht('X');
             w.append(r);
         }
-        schreibeSaetze(G().WkTitelDatei, w);
+        Programmverzeichnis().wettkaempfe(w).schreibe(pfad());
     }
-    void setzeKampfrichter(QList<TKampfrichterRecord> k) {
-        k.prepend(TKampfrichterRecord{});
-        schreibeSaetze(G().KariDatei, k);
-    }
-    void setzeSchwimmer(QList<TEinzelmeldungRecord> s) {
-        s.prepend(platzhalterEinzel());
-        schreibeSaetze(G().EinzelDatei, s);
-    }
-    void setzeStaffeln(QList<TStaffelmeldungRecord> s) {
-        s.prepend(platzhalterStaffel());
-        schreibeSaetze(G().StaffelDatei, s);
-    }
+    void setzeKampfrichter(const QList<TKampfrichterRecord>& k) { Programmverzeichnis().kampfrichter(k).schreibe(pfad()); }
+    void setzeSchwimmer(const QList<TEinzelmeldungRecord>& s) { Programmverzeichnis().schwimmer(s).schreibe(pfad()); }
+    void setzeStaffeln(const QList<TStaffelmeldungRecord>& s) { Programmverzeichnis().staffeln(s).schreibe(pfad()); }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -1,6 +1,6 @@
 // The DSV 7/8 and Lenex writers, read back by our readers and compared with the club's records.
 #include "Basisfall.h"
-#include "Fall.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/entries/Eignung.h"
 #include "core/entries/Zeit.h"

@@ -1,6 +1,6 @@
 // What the chosen formats cannot carry: refusals, lost details and entries left out.
 #include "Basisfall.h"
-#include "Fall.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/formats/Exportmodell.h"
 #include "core/main/Global.h"

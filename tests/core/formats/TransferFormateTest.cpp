@@ -1,7 +1,7 @@
 // The transfer with the chosen formats: every file in the archive beside form and list, named
 // on the entry form; refusals before anything is written; the notes; the command line.
 #include "Basisfall.h"
-#include "Fall.h"
+#include "support/Programmverzeichnis.h"
 #include "cli/Cli.h"
 #include "support/TestSupport.h"
 #include "core/details/Wettkampfdetails.h"

@@ -5,7 +5,7 @@
 #include "core/main/Global.h"
 #include "core/main/Win1252.h"
 #include "core/import/ImportTestSupport.h"
-#include "support/Datensaetze.h"
+#include "support/Programmverzeichnis.h"
 
 #include <QDir>
 #include <QDirIterator>

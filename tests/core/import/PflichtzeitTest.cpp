@@ -3,7 +3,7 @@
 #include "core/main/Global.h"
 #include "core/main/Win1252.h"
 #include "core/import/ImportTestSupport.h"
-#include "support/Datensaetze.h"
+#include "support/Programmverzeichnis.h"
 
 #include <QTimeZone>
 

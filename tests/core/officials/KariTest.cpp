@@ -5,7 +5,7 @@
 #include "core/main/Pfade.h"
 #include "core/main/Win1252.h"
 #include "core/officials/Kari.h"
-#include "support/Datensaetze.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

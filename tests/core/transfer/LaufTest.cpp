@@ -1,5 +1,5 @@
 // The archive, the whole transfer run and the transfer command, on real files.
-#include "Fall.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "cli/Cli.h"
 #include "core/main/Fehler.h"

@@ -1,5 +1,5 @@
 // The DSV entry file against hand-checked expected files, and its failures.
-#include "Fall.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"

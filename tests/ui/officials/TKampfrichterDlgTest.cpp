@@ -1,5 +1,5 @@
 // The officials dialog driven as a user drives it, on real files.
-#include "support/Datensaetze.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/main/Global.h"
