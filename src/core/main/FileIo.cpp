@@ -240,6 +240,27 @@ bool leseBei(int fd, char* buffer, qint64 n, qint64 offset) {
     return true;
 }
 
+qint64 leseBlock(int fd, const QString& path, char* buffer, qint64 n, qint64 offset) {
+    qint64 erlaubt = n;
+    if (const int e = stoerung(Op::Read, path, erlaubt)) {
+        errno = e;
+        return -1;
+    }
+    n = std::clamp<qint64>(erlaubt, 0, n);
+    qint64 gelesen = 0;
+    while (gelesen < n) {
+        const qint64 r = sysPread(fd, buffer + gelesen, n - gelesen, offset + gelesen);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        gelesen += r;
+    }
+    return gelesen;
+}
+
 QByteArray leseDatei(const QString& path, qint64 limit) {
     qint64 size = 0;
     const int fd = oeffneLesend(path, size);

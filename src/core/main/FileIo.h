@@ -15,11 +15,13 @@ enum class Op {
     Close,   // closing a written file
     Rename,  // putting a finished file in place
     SyncDir, // making a rename durable
+    Read,    // one block read of a record file
 };
 
 // Test seam: asked before each operation with the path it works on. Returns 0 to let the
 // operation run, or an errno value it then fails with. Before a write `bytes` is the size
 // asked for; lowering it lets that many bytes through before the fault strikes the rest.
+// Before a read `bytes` is the size asked for; lowering it ends the file there.
 class FaultHook {
 public:
     virtual ~FaultHook() = default;
@@ -45,6 +47,10 @@ QByteArray leseDatei(const QString& path, qint64 limit);
 
 // Reads exactly n bytes at `offset`; false with errno set on failure or a short file.
 bool leseBei(int fd, char* buffer, qint64 n, qint64 offset);
+
+// Reads up to n bytes at `offset` of the file `path` open as `fd`, fewer where the file ends
+// sooner: the count read, or -1 with errno set.
+qint64 leseBlock(int fd, const QString& path, char* buffer, qint64 n, qint64 offset);
 
 // A file being written: a temporary beside `ziel` that takes its place only in commit().
 // Until then (and whenever anything fails) the old file stays as it was; a temporary that is

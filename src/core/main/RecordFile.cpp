@@ -6,7 +6,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace zr {
+namespace {
+constexpr qint64 Leseblock = 256 * 1024;
+}
 
 RecordFile::~RecordFile() {
     // Left open on a way out that did not close it: the changes made so far are kept, as a
@@ -26,6 +32,15 @@ void RecordFile::bind(const QString& path) {
 void RecordFile::fail(const QString& what) const {
     throw IoFehler(tr3("Datei \"%1\": %2", "File \"%1\": %2", "Fichier \"%1\" : %2", "File \"%1\": %2")
                        .arg(QDir::toNativeSeparators(m_path), what));
+}
+
+QString RecordFile::lesefehler(qint64 satz, int err) {
+    return tr3("Lesen von Satz %1 fehlgeschlagen (%2).", "reading record %1 failed (%2).",
+               "la lecture de l'enregistrement %1 a échoué (%2).", "reading record %1 failed (%2).")
+        .arg(QString::number(satz),
+             err ? io::grund(err)
+                 : tr3("die Datei wurde von anderer Seite gekürzt", "the file was cut short from elsewhere",
+                       "le fichier a été raccourci par ailleurs", "the file was cut short from elsewhere"));
 }
 
 void RecordFile::checkSize(int recordSize) const {
@@ -49,6 +64,8 @@ void RecordFile::open(int recordSize) {
         close();
     m_real = loeseAuf(m_path);
     m_fd = io::oeffneLesend(m_real, m_bytes);
+    m_block = QByteArray();
+    m_blockAb = 0;
     m_recSize = recordSize;
     m_pos = 0;
     m_gescheitert = false;
@@ -95,29 +112,45 @@ void RecordFile::read(char* buffer) {
                  "reading record %1 failed: the file has %2 bytes and record %1 needs %3 (up to byte %4).")
                  .arg(QString::number(m_pos), QString::number(m_bytes), QString::number(m_recSize),
                       QString::number(need)));
-    const bool ok = m_neu ? m_neu->leseBei(buffer, m_recSize, m_pos * m_recSize)
-                          : io::leseBei(m_fd, buffer, m_recSize, m_pos * m_recSize);
-    if (!ok) {
-        const int err = errno;
-        fail(tr3("Lesen von Satz %1 fehlgeschlagen (%2).", "reading record %1 failed (%2).",
-                 "la lecture de l'enregistrement %1 a échoué (%2).", "reading record %1 failed (%2).")
-                 .arg(QString::number(m_pos),
-                      err ? io::grund(err)
-                          : tr3("die Datei wurde von anderer Seite gekürzt", "the file was cut short from elsewhere",
-                                "le fichier a été raccourci par ailleurs", "the file was cut short from elsewhere")));
+    if (m_neu) {
+        if (!m_neu->leseBei(buffer, m_recSize, m_pos * m_recSize))
+            fail(lesefehler(m_pos, errno));
+    } else {
+        const qint64 offset = m_pos * m_recSize;
+        if (offset < m_blockAb || offset + m_recSize > m_blockAb + m_block.size())
+            ladeBlock(offset);
+        std::memcpy(buffer, m_block.constData() + (offset - m_blockAb), size_t(m_recSize));
     }
     ++m_pos;
+}
+
+// The block holding the record at `offset`: blocks start at fixed multiples of whole records,
+// so a pass in either direction reads every byte once.
+void RecordFile::ladeBlock(qint64 offset) {
+    const qint64 satzJeBlock = std::max<qint64>(1, Leseblock / m_recSize);
+    const qint64 ab = offset / (satzJeBlock * m_recSize) * (satzJeBlock * m_recSize);
+    const qint64 n = std::min(satzJeBlock * m_recSize, m_bytes - ab);
+    m_block.resize(n);
+    const qint64 r = io::leseBlock(m_fd, m_real, m_block.data(), n, ab);
+    const int err = errno;
+    m_block.resize(std::max<qint64>(r, 0));
+    m_blockAb = ab;
+    if (r < offset - ab + m_recSize)
+        fail(lesefehler(offset / m_recSize, r < 0 ? err : 0));
 }
 
 void RecordFile::beginneKopie() {
     auto neu = std::make_unique<io::NeueDatei>(m_real);
     neu->kopiereVon(m_fd, m_bytes);
+    m_block = QByteArray(); // reads go to the copy from now on
     io::schliesse(m_fd);
     m_fd = -1;
     m_neu = std::move(neu);
 }
 
 void RecordFile::verwirf() {
+    m_block = QByteArray();
+    m_blockAb = 0;
     m_neu.reset();
     io::schliesse(m_fd);
     m_fd = -1;
@@ -153,6 +186,7 @@ void RecordFile::write(const char* buffer) {
         m_gescheitert = true;
         m_neu.reset();
         qint64 bytes = 0;
+        m_block = QByteArray();
         try {
             m_fd = io::oeffneLesend(m_real, bytes);
             m_bytes = bytes;

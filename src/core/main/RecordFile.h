@@ -12,6 +12,8 @@ namespace zr {
 // the file's place in close(), synced and in one rename, so a crash or a full disk never
 // leaves a torn record and the bytes stay those the organiser's program reads. A write that
 // fails throws the copy away: nothing written since the file was opened is stored.
+// Reads take the file in blocks of whole records (a small file at once), never beyond the size
+// it had when opened, so a pass over all records costs a few system calls, not one a record.
 class RecordFile {
 public:
     RecordFile() = default;
@@ -42,10 +44,12 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what) const;
+    static QString lesefehler(qint64 satz, int err);
     void checkSize(int recordSize) const;
     void requireOpen(const char* op) const;
     void beginneKopie();
     void verwirf();
+    void ladeBlock(qint64 offset);
 
     QString m_path;
     QString m_real; // the resolved path of the open file
@@ -55,6 +59,8 @@ private:
     int m_recSize = 0;
     qint64 m_bytes = 0; // the file's size, kept here instead of asked on every read
     qint64 m_pos = 0;
+    QByteArray m_block;   // bytes of the file as opened, from m_blockAb on
+    qint64 m_blockAb = 0;
 };
 
 // Opens for one action and closes on every way out of the scope.

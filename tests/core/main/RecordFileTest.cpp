@@ -1,15 +1,20 @@
 #include "core/main/Fehler.h"
+#include "core/main/AlleSaetze.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/RecordFile.h"
 #include "core/records/VeranstRecord.h"
 #include "core/records/VereinRecord.h"
+#include "support/Stoerung.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <functional>
+
+#include <unistd.h>
 
 using namespace zr;
 
@@ -87,6 +92,121 @@ TEST_F(RecordFileTest, RenameReplacesExistingTarget) {
     f.rename(p("old.dat"));
     EXPECT_EQ(test::readAll(p("old.dat")), QByteArray("new!"));
     EXPECT_FALSE(QFile::exists(p("new.tmp")));
+}
+
+namespace {
+struct Rec300 : FesterSatz<300> {};
+int nummer(const Rec300& r) { return QByteArray(r.data(), 8).toInt(); }
+
+// 2,000 records of 300 bytes, more than one read block, and no record like another.
+QByteArray grosseDatei() {
+    QByteArray b;
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray r = QByteArray::number(i).rightJustified(8, '0');
+        b += r.leftJustified(300, char('a' + i % 26));
+    }
+    return b;
+}
+
+// Counts the block reads of one file, and can make the n-th of them fail.
+class Lesezaehler final : public io::FaultHook {
+public:
+    explicit Lesezaehler(int scheitertBeim = 0) : m_scheitert(scheitertBeim) { io::setFaultHook(this); }
+    ~Lesezaehler() override { io::setFaultHook(nullptr); }
+    int before(io::Op op, const QString&, qint64&) override {
+        if (op != io::Op::Read)
+            return 0;
+        ++lesungen;
+        return lesungen == m_scheitert ? EIO : 0;
+    }
+    int lesungen = 0;
+
+private:
+    int m_scheitert;
+};
+} // namespace
+
+// A pass over all records, forwards or backwards, reads the file in a few blocks and hands out
+// each record's own bytes, those across a block's edge included.
+TEST_F(RecordFileTest, APassReadsTheFileInAFewBlocksAndEveryRecordWhole) {
+    const QByteArray inhalt = grosseDatei();
+    test::writeAll(p("EMeldung.Dat"), inhalt);
+    RecordFile f;
+    f.bind(p("EMeldung.Dat"));
+    for (bool rueckwaerts : {false, true}) {
+        SCOPED_TRACE(rueckwaerts ? "backwards" : "forwards");
+        Lesezaehler zaehler;
+        Geoeffnet g(f, 300);
+        ASSERT_EQ(f.size(), 2000);
+        int falsch = 0;
+        for (qint64 i = 0; i < 2000; ++i) {
+            const qint64 n = rueckwaerts ? 1999 - i : i;
+            const Rec300 r = f.readAt<Rec300>(n);
+            falsch += QByteArray(r.data(), 300) != inhalt.mid(n * 300, 300);
+        }
+        EXPECT_EQ(falsch, 0);
+        // 600,000 bytes in blocks of 256 KiB, through the file layer's seam.
+        EXPECT_GE(zaehler.lesungen, 1);
+        EXPECT_LE(zaehler.lesungen, 3);
+    }
+    // The shared loop goes the same way.
+    Lesezaehler zaehler;
+    Geoeffnet g(f, 300);
+    qint64 gesehen = 0;
+    alleSaetze<Rec300>(f, [&](qint64 i, const Rec300& r) { gesehen += nummer(r) == i; });
+    EXPECT_EQ(gesehen, 1999);
+    EXPECT_GE(zaehler.lesungen, 1);
+    EXPECT_LE(zaehler.lesungen, 3);
+}
+
+// A block that cannot be read, or a file cut short by another program after the open, stops
+// the read at the record it reaches, naming the file, the record and why.
+TEST_F(RecordFileTest, AFailedOrShortBlockReadNamesFileAndRecord) {
+    struct Fall {
+        const char* was;
+        std::function<void(const QString& pfad)> stoere;
+        int scheitertBeim;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"read fails", [](const QString&) {}, 2, "Input/output error"},
+        {"cut short", [](const QString& pfad) { ASSERT_EQ(::truncate(QFile::encodeName(pfad).constData(), 300 * 1000), 0); },
+         0, "the file was cut short from elsewhere"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        test::writeAll(p("EMeldung.Dat"), grosseDatei());
+        RecordFile f;
+        f.bind(p("EMeldung.Dat"));
+        Lesezaehler zaehler(fall.scheitertBeim);
+        Geoeffnet g(f, 300);
+        EXPECT_EQ(nummer(f.readAt<Rec300>(1)), 1);
+        fall.stoere(p("EMeldung.Dat"));
+        try {
+            f.readAt<Rec300>(1500);
+            ADD_FAILURE() << "no error";
+        } catch (const IoFehler& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("EMeldung.Dat"))) << e.what();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("reading record 1500 failed"))) << e.what();
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(fall.grund))) << e.what();
+        }
+        // What was read before stays readable; the file was never written.
+        EXPECT_EQ(nummer(f.readAt<Rec300>(2)), 2);
+    }
+}
+
+// Reads after a write see the new bytes, not the block read before it.
+TEST_F(RecordFileTest, AReadAfterAWriteSeesTheWrittenRecord) {
+    test::writeAll(p("EMeldung.Dat"), grosseDatei());
+    RecordFile f;
+    f.bind(p("EMeldung.Dat"));
+    Geoeffnet g(f, 300);
+    EXPECT_EQ(nummer(f.readAt<Rec300>(7)), 7);
+    Rec300 neu;
+    neu.setStr(0, 255, "geaendert");
+    f.writeAt(7, neu);
+    EXPECT_EQ(f.readAt<Rec300>(7).str(0, 255), QByteArray("geaendert"));
+    EXPECT_EQ(nummer(f.readAt<Rec300>(8)), 8);
 }
 
 TEST(ShortString, ReaderIgnoresBytesAfterLengthWriterKeepsThem) {
