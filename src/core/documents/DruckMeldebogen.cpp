@@ -1,40 +1,13 @@
 #include "core/documents/DruckMeldebogen.h"
-#include "core/club/Verband.h"
-#include "core/records/VereinRecord.h"
+#include "core/documents/Dokumentdaten.h"
 #include "core/documents/DruckRahmen.h"
-#include "core/entries/WkTabelle.h"
 #include "core/entries/Zeit.h"
-#include "core/main/Global.h"
-#include "core/main/RecordFile.h"
-#include "core/records/VeranstRecord.h"
 #include "core/main/Win1252.h"
 
 #include <algorithm>
 
 namespace zr {
 namespace {
-
-struct Bogendaten {
-    TVereinRecord an;  // m_Verein.dat record 0, where the entries go
-    TVereinRecord von; // record 1, the entering club
-    TVeranstaltungRecord veranst;
-    QByteArray zeitraum;
-};
-
-Bogendaten LeseBogendaten() {
-    Bogendaten b;
-    {
-        Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
-        b.an = f->readAt<TVereinRecord>(0);
-        b.von = f->readAt<TVereinRecord>(1);
-    }
-    {
-        Geoeffnet f(G().VeranstDatei, TVeranstaltungRecord::Groesse);
-        b.veranst = f->readAt<TVeranstaltungRecord>(0);
-    }
-    b.zeitraum = Veranstaltungszeitraum();
-    return b;
-}
 
 QString getrimmt(const QByteArray& s) { return ausCp1252(EntferneLeerzeichen(s)); }
 
@@ -98,7 +71,7 @@ constexpr Festtext kFesttexte[] = {
     {600, 1450, 40, false, true, "Inhalt / Contents / Contenu"},
 };
 
-void ZeichneBogen(Druck& d, const Bogendaten& b, const TLaufDaten& lauf) {
+void ZeichneBogen(Druck& d, const Dokumentkopf& b, const TLaufDaten& lauf) {
     // Title
     d.Ausrichten(Ausrichtung::Mitte);
     Schrift(d, 110, true);
@@ -112,12 +85,10 @@ void ZeichneBogen(Druck& d, const Bogendaten& b, const TLaufDaten& lauf) {
     d.RundesRechteck(100, 470, 2300, 1140);
     d.Linie(1200, 470, 1200, 1140);
     d.Linie(100, 970, 2300, 970);
-    Adressblock(d, b.an, 200, 350, 1150, QStringLiteral("an / to / \u00e0"));
-    Adressblock(d, b.von, 1300, 1450, 2250, QStringLiteral("von / from / de"));
+    Adressblock(d, b.meldeadresse, 200, 350, 1150, QStringLiteral("an / to / \u00e0"));
+    Adressblock(d, b.verein, 1300, 1450, 2250, QStringLiteral("von / from / de"));
     Schrift(d, 45);
-    const QByteArray idText =
-        EntferneLeerzeichen(VerbandText(b.von.Verband()) + "   ID: " + EntferneLeerzeichen(b.von.ID()));
-    d.TextAus(1300, 900, idText);
+    d.TextAus(1300, 900, b.idText);
 
     // Competition, files, entries and fees
     d.RundesRechteck(100, 1180, 2300, 2155);
@@ -190,7 +161,8 @@ void ZeichneBogen(Druck& d, const Bogendaten& b, const TLaufDaten& lauf) {
 } // namespace
 
 void DruckeMeldebogen(Zeichengeraet& dc, const TLaufDaten& lauf, int Kopie, int Kopien) {
-    const Bogendaten b = LeseBogendaten();
+    // Read before the job begins, so that a failing file or a damaged association code prints nothing.
+    const Dokumentkopf b = liesDokumentkopf();
     Druckauftrag auftrag(dc, QStringLiteral("Meldebogen"), Kopie, Kopien);
     Druck& d = auftrag.druck();
     ZeichneLogo(d);

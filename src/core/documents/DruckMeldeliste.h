@@ -1,19 +1,14 @@
 // The printed entry list: officials, swimmers and relay teams over as many pages as planned.
 #pragma once
+#include "core/documents/Dokumentdaten.h"
 #include "core/documents/DruckPrimitive.h"
 #include "core/transfer/LaufDaten.h"
 
-#include <QByteArray>
-
 namespace zr {
 
-// The header of every list page; the lines below it begin at DruckZeilenmass.kopfstand.
-struct Listenkopf {
-    QByteArray Vereinsname, Partner, Strasse, PLZ, Ort, Land, Telefon, Fax, eMail, IdText;
-    QByteArray Titelzeile1, Titelzeile2, Veranstaltungszeitraum;
-    int Seiten = 1;
-};
-void DruckeListenkopf(Druck& d, const Listenkopf& kopf);
+// The header of page d.DruckSeite of `Seiten`; the lines below it begin at
+// DruckZeilenmass.kopfstand.
+void DruckeListenkopf(Druck& d, const Dokumentkopf& kopf, int Seiten);
 
 // Prints copy `Kopie` of `Kopien` as one print job titled "Meldeliste  (Kopie/Kopien)".
 // Reads m_Verein.dat record 1, Veranst.Tit, WkTitel.dat, Kari.Dat, EMeldung.Dat and

@@ -1,8 +1,6 @@
 #include "core/documents/RtfMeldebogen.h"
-#include "core/club/Verband.h"
+#include "core/documents/Dokumentdaten.h"
 #include "core/documents/RtfSchreiber.h"
-#include "core/entries/WkTabelle.h"
-#include "core/entries/Zeit.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 
@@ -25,10 +23,6 @@ Zelle Item2(const QByteArray& x1, const QByteArray& x2) {
 }
 Zelle Value(const QByteArray& v) { return {{R, 18, 81, 50, C(v)}}; }
 Zelle Blank() { return {{L, 18, 81, 50, QByteArray()}}; }
-
-QByteArray IdText(const TVereinRecord& v) {
-    return EntferneLeerzeichen(VerbandText(v.Verband()) + "   ID: " + EntferneLeerzeichen(v.ID()));
-}
 
 // `idText` (unescaped) is shown only for the entering club.
 Zelle Address(const TVereinRecord& v, const QByteArray& label, const QByteArray* idText) {
@@ -67,20 +61,12 @@ QString RtfMeldebogenPfad() {
 
 void SchreibeRtfMeldebogen(const TLaufDaten& lauf, const QByteArray& Namensteil, const QString& pfad) {
     // Everything is read before the file is begun, so that a missing input leaves no stub.
-    Global& g = G();
-    TVereinRecord an, von;
-    {
-        Geoeffnet f(g.VereinDatei, TVereinRecord::Groesse);
-        an = f->readAt<TVereinRecord>(0);
-        von = f->readAt<TVereinRecord>(1);
-    }
-    TVeranstaltungRecord veranst;
-    {
-        Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
-        veranst = f->readAt<TVeranstaltungRecord>(0);
-    }
-    const QByteArray zeitraum = Veranstaltungszeitraum();
-    const QByteArray idVon = IdText(von); // may raise for a damaged association code
+    const Dokumentkopf kopf = liesDokumentkopf(); // may raise for a damaged association code
+    const TVereinRecord& an = kopf.meldeadresse;
+    const TVereinRecord& von = kopf.verein;
+    const TVeranstaltungRecord& veranst = kopf.veranst;
+    const QByteArray& zeitraum = kopf.zeitraum;
+    const QByteArray& idVon = kopf.idText;
 
     Datei d(pfad);
     schreibeKopf(d, form);

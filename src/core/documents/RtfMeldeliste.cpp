@@ -1,21 +1,13 @@
 #include "core/documents/RtfMeldeliste.h"
-#include "core/main/AlleSaetze.h"
-#include "core/club/Verband.h"
+#include "core/documents/Dokumentdaten.h"
 #include "core/documents/RtfSchreiber.h"
-#include "core/documents/Seitenplan.h"
-#include "core/records/MeldungRecords.h"
-#include "core/entries/WkTabelle.h"
-#include "core/entries/Zeit.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
-#include "core/records/KariRecord.h"
 
 #include <QDir>
 #include <QFile>
-#include <array>
-#include <optional>
 
 namespace zr {
 
@@ -31,116 +23,22 @@ const QByteArray TK = R"(\pard \fs18\qj\fi-4537\li4537\tx285\tx3120\tx4537 )";
 const QByteArray TE = R"(\pard \fs18\qj\tx285\tx4537\tx5388\tqr\tx7654\tqr\tx9639 )";
 const QByteArray leer = R"({\plain \fs18 \f1\fs18 \par)";
 
-
-// One swimmer or relay team as it is listed.
-struct Block {
-    QByteArray kopf;        // block header, without line end
-    QByteArray kopfWeiter;  // the header again on the next page
-    std::array<QByteArray, AnzahlMeldungen> rest; // "\tab WkNr\tab time\par" of a filled slot
-};
-
-// What every page shows and every block, read before the first page is begun.
-struct Eingaben {
-    TVereinRecord verein;
-    TVeranstaltungRecord veranst;
-    QByteArray zeitraum;
-    QByteArray idText;
-    QList<QByteArray> kampfrichter; // the whole line of each official
-    QList<Block> bloecke;
-};
-
-template <class R>
-QList<R> liesAlle(RecordFile& datei) {
-    Geoeffnet f(datei, R::Groesse);
-    QList<R> alle;
-    alle.reserve(std::max<qint64>(f->size() - 1, 0));
-    alleSaetze<R>(*f, [&](qint64, const R& r) { alle.append(r); });
-    return alle;
+// The block header without line end; `weiter` for the header again on a new page, where a
+// swimmer's pass number stands without "ID: ".
+QByteArray kopf(const Listenblock& b, bool weiter) {
+    if (b.staffel)
+        return "{\\plain \\fs18 \\f1\\fs18 \\tab Mannschaft / Team / \xC9quipe " + QByteArray::number(b.staffelNr) +
+               "\\ul0 \\tab (" + feld(b.altersklasse) + ")" + QByteArray(16, ' ');
+    return "{\\plain \\fs18 \\f1\\fs18 \\tab " + feld(b.familienname) + ", " + feld(b.vorname) + "\\ul0 \\tab (" +
+           esc(b.jahrgang) + ")\\ul0 \\tab " + (weiter ? "" : "ID: ") + esc(b.wkPassNr);
 }
 
-// WkNr of the event records, each read once; an index beyond the file raises the read error.
-class WkNummern {
-public:
-    explicit WkNummern(RecordFile& datei) : m_f(datei, TWkTitelRecord::Groesse) {}
-    const QByteArray& operator()(qint16 index) {
-        if (index >= m_nr.size())
-            m_nr.resize(index + 1);
-        std::optional<QByteArray>& nr = m_nr[index];
-        if (!nr)
-            nr = m_f->readAt<TWkTitelRecord>(index).WkNr();
-        return *nr;
-    }
-
-private:
-    Geoeffnet m_f;
-    QList<std::optional<QByteArray>> m_nr;
-};
-
-template <class R>
-void fuelleSlots(Block& b, const R& r, WkNummern& wkNr) {
-    for (int s = 0; s < AnzahlMeldungen; ++s)
-        if (r.WkIndex(s) > 0)
-            b.rest[size_t(s)] = "\\tab " + esc(wkNr(r.WkIndex(s))) + "\\tab " + esc(ZeitAnzeigeform(r.Meldezeit(s))) + "\\par";
+QByteArray kampfrichterzeile(const Listenkampfrichter& k) {
+    return "{\\plain \\fs18 \\f1\\fs18 \\tab " + feld(k.name) + "\\ul0 \\tab ( Gruppe " + QByteArray::number(k.gruppe) +
+           " )\\ul0 \\tab Abschnitte: " + k.abschnitte + "\\par";
 }
 
-template <class R>
-bool gelistet(const R& r) { return r.Nummer() >= 0 && r.WkIndex(0) != 0; }
-
-Eingaben liesEingaben() {
-    Global& g = G();
-    Eingaben e;
-    {
-        Geoeffnet f(g.VereinDatei, TVereinRecord::Groesse);
-        e.verein = f->readAt<TVereinRecord>(1);
-    }
-    {
-        Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
-        e.veranst = f->readAt<TVeranstaltungRecord>(0);
-    }
-    // The time format of the entry times follows this header.
-    g.VeranstSatz = e.veranst;
-    e.zeitraum = Veranstaltungszeitraum();
-    e.idText = EntferneLeerzeichen(VerbandText(e.verein.Verband()) + "   ID: " + EntferneLeerzeichen(e.verein.ID()));
-
-    for (const TKampfrichterRecord& k : liesAlle<TKampfrichterRecord>(g.KariDatei)) {
-        QByteArray abschnitte;
-        for (int i = 1; i <= 255; ++i)
-            if (k.Einsatz(i))
-                abschnitte += (abschnitte.isEmpty() ? "" : ", ") + QByteArray::number(i);
-        if (abschnitte.isEmpty())
-            abschnitte = "  ";
-        e.kampfrichter.append("{\\plain \\fs18 \\f1\\fs18 \\tab " + feld(k.Name()) + "\\ul0 \\tab ( Gruppe " +
-                              QByteArray::number(k.Gruppe()) + " )\\ul0 \\tab Abschnitte: " + abschnitte + "\\par");
-    }
-
-    const QList<TEinzelmeldungRecord> einzel = liesAlle<TEinzelmeldungRecord>(g.EinzelDatei);
-    const QList<TStaffelmeldungRecord> staffel = liesAlle<TStaffelmeldungRecord>(g.StaffelDatei);
-    WkNummern wkNr(g.WkTitelDatei);
-    for (const TEinzelmeldungRecord& r : einzel) {
-        if (!gelistet(r))
-            continue;
-        Block b;
-        const QByteArray anfang = "{\\plain \\fs18 \\f1\\fs18 \\tab " + feld(r.Familienname()) + ", " +
-                                  feld(r.Vorname()) + "\\ul0 \\tab (" + esc(r.Jahrgang()) + ")\\ul0 \\tab ";
-        b.kopf = anfang + "ID: " + esc(r.WkPassNr());
-        b.kopfWeiter = anfang + esc(r.WkPassNr());
-        fuelleSlots(b, r, wkNr);
-        e.bloecke.append(b);
-    }
-    for (const TStaffelmeldungRecord& r : staffel) {
-        if (!gelistet(r))
-            continue;
-        Block b;
-        b.kopf = "{\\plain \\fs18 \\f1\\fs18 \\tab Mannschaft / Team / \xC9quipe " + QByteArray::number(r.StaffelNr()) +
-                 "\\ul0 \\tab (" + feld(r.Altersklasse()) + ")" + QByteArray(16, ' ');
-        b.kopfWeiter = b.kopf;
-        fuelleSlots(b, r, wkNr);
-        e.bloecke.append(b);
-    }
-    return e;
-}
-
-void schreibeSeitenkopf(Datei& d, const Eingaben& e, int seite, int seiten) {
+void schreibeSeitenkopf(Datei& d, const Dokumentkopf& e, int seite, int seiten) {
     schreibeKopf(d, form);
     d.zeile("{\\plain \\fs48 \\b\\f1\\fs48 Meldeliste}{\\plain \\fs18 \\f1\\fs18 \\par");
     d.zeile("}\\pard \\fs18\\qc ");
@@ -238,10 +136,10 @@ void abschnitt(Datei& d, const QByteArray& tabs, const QByteArray& text) {
 }
 
 // Writes the pages of the plan, each a file of its own.
-void schreibeListe(const Eingaben& e, const QString& exportDir, const Seitenplan& plan) {
+void schreibeListe(const Listeninhalt& e, const QString& exportDir, const Seitenplan& plan) {
     for (const Planseite& seite : plan.seite) {
         Datei d(verbinde(exportDir, RtfListenseiteName(seite.nummer)));
-        schreibeSeitenkopf(d, e, seite.nummer, plan.seiten);
+        schreibeSeitenkopf(d, e.kopf, seite.nummer, plan.seiten);
         if (seite.nummer > 1)
             abschnitt(d, TE, "Meldungen / Entries / Annonces");
         for (const Planzeile& z : seite.zeilen) {
@@ -251,7 +149,7 @@ void schreibeListe(const Eingaben& e, const QString& exportDir, const Seitenplan
                 break;
             case Planzeile::Kampfrichter:
                 d.zeile("}" + TK);
-                d.zeile(e.kampfrichter.at(z.index));
+                d.zeile(kampfrichterzeile(e.kampfrichter.at(z.index)));
                 break;
             case Planzeile::Meldungenkopf:
                 d.zeile("}" + TA);
@@ -260,21 +158,22 @@ void schreibeListe(const Eingaben& e, const QString& exportDir, const Seitenplan
                 d.zeile(ueberschrift("Meldungen / Entries / Inscriptions"));
                 break;
             case Planzeile::Blockkopf:
-            case Planzeile::BlockkopfWeiter: {
-                const Block& b = e.bloecke.at(z.index);
+            case Planzeile::BlockkopfWeiter:
                 d.zeile("}" + TE);
                 d.zeile(leer);
                 d.zeile("}" + TE);
-                d.teil(z.art == Planzeile::Blockkopf ? b.kopf : b.kopfWeiter);
+                d.teil(kopf(e.bloecke.at(z.index), z.art == Planzeile::BlockkopfWeiter));
                 break;
-            }
             case Planzeile::Start:
                 if (!z.aufKopfzeile) {
                     d.zeile("}" + TE);
                     d.teil("{\\plain \\fs18 \\f1\\fs18 \\tab \\ul0 \\tab \\ul0 \\tab ");
                 }
-                d.zeile(e.bloecke.at(z.index).rest[size_t(z.slot)]);
+            {
+                const Listenstart& start = *e.bloecke.at(z.index).starts[size_t(z.slot)];
+                d.zeile("\\tab " + esc(start.wkNr) + "\\tab " + esc(start.zeit) + "\\par");
                 break;
+            }
             }
         }
         schliesseSeite(d);
@@ -291,15 +190,8 @@ QString RtfListenseiteName(int seite) {
 
 void SchreibeRtfMeldeliste(TLaufDaten& lauf, const QString& exportDir) {
     lauf.ListenSeiten = ListenSeiten(lauf);
-    const Eingaben e = liesEingaben();
-    QList<Belegung> belegung;
-    belegung.reserve(e.bloecke.size());
-    for (const Block& b : e.bloecke) {
-        Belegung& bl = belegung.emplace_back();
-        for (int s = 0; s < AnzahlMeldungen; ++s)
-            bl[size_t(s)] = !b.rest[size_t(s)].isEmpty();
-    }
-    const Seitenplan plan = planeSeiten(RtfZeilenmass, lauf.ListenSeiten, e.kampfrichter.size(), belegung);
+    const Listeninhalt e = liesListeninhalt();
+    const Seitenplan plan = planeSeiten(RtfZeilenmass, lauf.ListenSeiten, e.kampfrichter.size(), e.belegung());
     schreibeListe(e, exportDir, plan);
 
     // Pages of an earlier, longer run would otherwise be renamed and packed with this one.

@@ -243,6 +243,16 @@ TEST(DruckMeldebogen, FehlendeDateiDrucktNichts) {
     }
 }
 
+// The club's association text is made before the job begins, like every file read.
+TEST(DruckMeldebogen, DamagedAssociationCodePrintsNothing) {
+    Testprogramm p;
+    p.setzeVereine(test::verein("An", "", "", "1", "Ort", "", "", "", ""),
+                   test::verein("Von", "", "", "1", "Ort", "", "", "", "", "#", "1"));
+    ZeichenAufzeichnung dc;
+    EXPECT_THROW(DruckeMeldebogen(dc, test::laufDaten(), 1, 1), IoFehler);
+    EXPECT_EQ(dc.auftraege(), 0);
+}
+
 TEST(DruckKopien, DreiKopienSindSechsAuftraegeInDerReihenfolge) {
     Testprogramm p;
     p.setzeSchwimmer({test::schwimmer(1, "Muster", "Max", "1990", "111", {1, 2})});
