@@ -21,8 +21,8 @@ struct Dokumentkopf {
     TVereinRecord meldeadresse; // m_Verein.dat record 0, where the entries go
     TVereinRecord verein;       // record 1, the entering club
     TVeranstaltungRecord veranst;
-    QByteArray zeitraum;        // Veranstaltungszeitraum
-    QByteArray idText;          // IdText of the entering club
+    QByteArray zeitraum; // Veranstaltungszeitraum
+    QByteArray idText;   // IdText of the entering club
 };
 // Reads m_Verein.dat records 0 and 1, Veranst.Tit record 0 and the event dates.
 Dokumentkopf liesDokumentkopf();
@@ -42,7 +42,7 @@ struct Listenstart {
 struct Listenblock {
     bool staffel = false;
     QByteArray familienname, vorname, jahrgang, wkPassNr; // a swimmer
-    quint8 staffelNr = 0;                                   // a relay team
+    quint8 staffelNr = 0;                                 // a relay team
     QByteArray altersklasse;
     std::array<std::optional<Listenstart>, AnzahlMeldungen> starts;
 };

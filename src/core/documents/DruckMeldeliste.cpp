@@ -144,7 +144,8 @@ void DruckeListenkopf(Druck& d, const Dokumentkopf& kopf, int Seiten) {
 
 void DruckeMeldeliste(Zeichengeraet& dc, const TLaufDaten& lauf, int Kopie, int Kopien) {
     const Listeninhalt daten = liesListeninhalt();
-    const Seitenplan plan = planeSeiten(DruckZeilenmass, ListenSeiten(lauf), daten.kampfrichter.size(), daten.belegung());
+    const Seitenplan plan =
+        planeSeiten(DruckZeilenmass, ListenSeiten(lauf), daten.kampfrichter.size(), daten.belegung());
     Druckauftrag auftrag(dc, QStringLiteral("Meldeliste"), Kopie, Kopien);
     DruckeListe(auftrag.druck(), daten, plan);
     auftrag.Ende();

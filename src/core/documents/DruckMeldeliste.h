@@ -11,7 +11,7 @@ namespace zr {
 void DruckeListenkopf(Druck& d, const Dokumentkopf& kopf, int Seiten);
 
 // Prints copy `Kopie` of `Kopien` as one print job titled "Meldeliste  (Kopie/Kopien)".
-// Reads m_Verein.dat record 1, Veranst.Tit, WkTitel.dat, Kari.Dat, EMeldung.Dat and
+// Reads m_Verein.dat, Veranst.Tit, WkTitel.dat, Kari.Dat, EMeldung.Dat and
 // SMeldung.Dat through the shared bindings before the job begins, so that a failing
 // file (IoFehler) prints nothing. The page count comes from the counters in `lauf`.
 void DruckeMeldeliste(Zeichengeraet& dc, const TLaufDaten& lauf, int Kopie, int Kopien);

@@ -164,13 +164,12 @@ void schreibeListe(const Listeninhalt& e, const QString& exportDir, const Seiten
                 d.zeile("}" + TE);
                 d.teil(kopf(e.bloecke.at(z.index), z.art == Planzeile::BlockkopfWeiter));
                 break;
-            case Planzeile::Start:
+            case Planzeile::Start: {
+                const Listenstart& start = *e.bloecke.at(z.index).starts[size_t(z.slot)];
                 if (!z.aufKopfzeile) {
                     d.zeile("}" + TE);
                     d.teil("{\\plain \\fs18 \\f1\\fs18 \\tab \\ul0 \\tab \\ul0 \\tab ");
                 }
-            {
-                const Listenstart& start = *e.bloecke.at(z.index).starts[size_t(z.slot)];
                 d.zeile("\\tab " + esc(start.wkNr) + "\\tab " + esc(start.zeit) + "\\par");
                 break;
             }

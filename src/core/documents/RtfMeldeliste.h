@@ -12,8 +12,8 @@ QString RtfExportVerzeichnis();
 QString RtfListenseiteName(int seite);
 
 // Sets lauf.ListenSeiten (before anything is written) and writes the pages
-// exportDir/List-001.rtf .. List-NNN.rtf, NNN the last page begun. Reads m_Verein.dat
-// record 1, Veranst.Tit, WkTitel.dat, Kari.Dat, EMeldung.Dat and SMeldung.Dat through the
+// exportDir/List-001.rtf .. List-NNN.rtf, NNN the last page begun. Reads m_Verein.dat,
+// Veranst.Tit, WkTitel.dat, Kari.Dat, EMeldung.Dat and SMeldung.Dat through the
 // shared bindings; AnzahlKampfrichter and AnzahlSchwimmerStaffeln must have been counted
 // by the entry-file writer of this run. Stale page files of an earlier run between the
 // last page begun and ListenSeiten are removed, so that only this run's pages carry the

@@ -21,8 +21,8 @@ struct Zeilenmass {
     int kampfrichterKopf;   // the officials' heading on the first page
     int vorBlock;           // the empty line before a block's header, also when it is repeated
     int zeile = 45;
-    int ueberschrift = 90;  // the entries' heading
-    int seitenende = 3215;  // a page is full once the lines run past this
+    int ueberschrift = 90; // the entries' heading
+    int seitenende = 3215; // a page is full once the lines run past this
 };
 
 // The printed list draws its officials' heading in the budget and moves on without a line
@@ -44,7 +44,7 @@ struct Planzeile {
         Start,            // slot `slot` of block `index`
     };
     Art art;
-    int y;     // where the line stands on its page
+    int y; // where the line stands on its page
     int index = -1;
     int slot = -1;
     bool aufKopfzeile = false; // a start that stands on the line of its block's header
@@ -56,8 +56,8 @@ struct Planseite {
 };
 
 struct Seitenplan {
-    int seiten;              // the planned total every header shows
-    QList<Planseite> seite;  // the pages begun, at most `seiten`
+    int seiten;             // the planned total every header shows
+    QList<Planseite> seite; // the pages begun, at most `seiten`
 };
 
 // A page ends where a line runs past `seitenende`, checked after every official, after the
