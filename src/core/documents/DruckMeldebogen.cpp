@@ -73,13 +73,8 @@ constexpr Festtext kFesttexte[] = {
 
 void ZeichneBogen(Druck& d, const Dokumentkopf& b, const TLaufDaten& lauf) {
     // Title
-    d.Ausrichten(Ausrichtung::Mitte);
-    Schrift(d, 110, true);
-    d.TextAus(1200, 70, QStringLiteral("Meldebogen"));
-    Schrift(d, 45);
-    d.TextAus(1200, 180, QStringLiteral("Entering-Form"));
-    d.TextAus(1200, 225, QStringLiteral("Formulaire de inscription"));
-    d.Ausrichten(Ausrichtung::Links);
+    ZeichneTitel(d, QStringLiteral("Meldebogen"), QStringLiteral("Entering-Form"),
+                 QStringLiteral("Formulaire de inscription"));
 
     // Addresses: where the entries go, and who sends them
     d.RundesRechteck(100, 470, 2300, 1140);

@@ -79,15 +79,8 @@ void DruckeListenkopf(Druck& d, const Dokumentkopf& kopf, int Seiten) {
     ZeichneLogo(d);
     SeitenStift(d);
 
-    d.Ausrichten(Ausrichtung::Mitte);
-    d.SchriftHoehe(110);
-    d.SchriftFett();
-    d.TextAus(1200, 70, QStringLiteral("Meldeliste"));
-    d.SchriftNormal();
-    d.SchriftNichtFett();
-    d.TextAus(1200, 180, QStringLiteral("Entering-List"));
-    d.TextAus(1200, 225, QStringLiteral("Liste d'inscriptions"));
-    d.Ausrichten(Ausrichtung::Links);
+    ZeichneTitel(d, QStringLiteral("Meldeliste"), QStringLiteral("Entering-List"),
+                 QStringLiteral("Liste d'inscriptions"));
 
     d.RundesRechteck(100, 290, 2300, 960);
     d.Linie(1200, 290, 1200, 580);

@@ -55,6 +55,18 @@ void ZeichneLogo(Druck& d) {
     d.PinselHohl();
 }
 
+void ZeichneTitel(Druck& d, const QString& titel, const QString& englisch, const QString& franzoesisch) {
+    d.Ausrichten(Ausrichtung::Mitte);
+    d.SchriftHoehe(110);
+    d.SchriftFett();
+    d.TextAus(1200, 70, titel);
+    d.SchriftNormal();
+    d.SchriftNichtFett();
+    d.TextAus(1200, 180, englisch);
+    d.TextAus(1200, 225, franzoesisch);
+    d.Ausrichten(Ausrichtung::Links);
+}
+
 void SeitenStift(Druck& d) { d.Stift(6); }
 
 QString BetragText(double betrag) {

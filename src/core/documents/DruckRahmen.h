@@ -32,6 +32,10 @@ private:
 // leaves the hollow brush selected so that later boxes are outlines only.
 void ZeichneLogo(Druck& d);
 
+// The centred title of a printout: `titel` at (1200, 70) in 110 bold, the English and the
+// French word below it in 45; leaves 45 normal and left alignment.
+void ZeichneTitel(Druck& d, const QString& titel, const QString& englisch, const QString& franzoesisch);
+
 // The pen of the page content: solid black, 6 page units wide.
 void SeitenStift(Druck& d);
 
