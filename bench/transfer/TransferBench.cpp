@@ -192,21 +192,22 @@ void BM_TransferGegenZip(benchmark::State& state) {
         try {
             TLaufDaten lauf;
             BereiteLaufVor(lauf);
-            // The first run keeps a copy of the unpacked files for zip; only the copying is left
-            // out of its time, so that run is timed as well.
+            // The first run writes the files it packs for zip; only that writing is left out of
+            // its time, so that run is timed as well.
             qint64 kopierzeit = 0;
             const bool behalte = dateien.isEmpty();
-            FuehreTransferDurch(lauf, [&](const QString& archiv, const QStringList& d) {
-                Packe(archiv, d);
+            FuehreTransferDurch(lauf, [&](const QString& archiv, const QList<Archiveintrag>& eintraege) {
+                Packe(archiv, eintraege);
                 if (!behalte)
                     return;
                 QElapsedTimer k;
                 k.start();
                 QDir().mkpath(kopien);
-                for (const QString& f : d) {
-                    const QString ziel = kopien + QLatin1Char('/') + QFileInfo(f).fileName();
-                    if (!QFile::copy(f, ziel))
-                        throw IoFehler(QStringLiteral("copy of %1 failed").arg(f));
+                for (const Archiveintrag& e : eintraege) {
+                    const QString ziel = kopien + QLatin1Char('/') + e.name;
+                    QFile f(ziel);
+                    if (!f.open(QIODevice::WriteOnly) || f.write(e.inhalt) != e.inhalt.size() || !f.flush())
+                        throw IoFehler(QStringLiteral("writing %1 failed").arg(ziel));
                     dateien << ziel;
                 }
                 kopierzeit = k.nsecsElapsed();

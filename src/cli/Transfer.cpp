@@ -157,7 +157,7 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
             io.err << "transfer: this program cannot print to PDF\n";
             return 2;
         }
-        // Printed after the renames and before packing, as the dialog does.
+        // Printed once the documents are made and before packing, as the dialog does.
         QStringList angehalten;
         Bestaetigung bestaetige;
         if (t.stoppeBeiHinweisen)

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QHash>
 
+#include <functional>
+
 namespace zr {
 namespace {
 
@@ -200,7 +202,9 @@ QString RueckpruefungsFehler(const QString& pfad, const QStringList& unterschied
     return t;
 }
 
-void PruefeMeldedatei5(const QString& pfad) {
+namespace {
+
+void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5()>& lies) {
     const Meldestand erfasst = MeldestandAusDateien();
     QByteArray rohId;
     QStringList meldbar;
@@ -220,7 +224,7 @@ void PruefeMeldedatei5(const QString& pfad) {
     }
     Meldedatei5 datei;
     try {
-        datei = LeseMeldedatei5(pfad);
+        datei = lies();
     } catch (const IoFehler& e) {
         throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
     }
@@ -244,6 +248,16 @@ void PruefeMeldedatei5(const QString& pfad) {
     }
     if (!u.isEmpty())
         throw IoFehler(RueckpruefungsFehler(pfad, u));
+}
+
+} // namespace
+
+void PruefeMeldedatei5(const QString& pfad) {
+    pruefeMeldedatei5(pfad, [&] { return LeseMeldedatei5(pfad); });
+}
+
+void PruefeMeldedatei5(const QByteArray& inhalt, const QString& pfad) {
+    pruefeMeldedatei5(pfad, [&] { return LeseMeldedatei5(inhalt, pfad); });
 }
 
 } // namespace zr

@@ -22,6 +22,8 @@ Meldestand FuerFormat5(Meldestand m, const QByteArray& rohId);
 // reader refuses or one that differs raises IoFehler: a program fault, said as one, naming
 // the file and what differs.
 void PruefeMeldedatei5(const QString& pfad);
+// The same for the bytes `inhalt` that are to be sent as the file `pfad`.
+void PruefeMeldedatei5(const QByteArray& inhalt, const QString& pfad);
 
 // The message of a failed read-back: the file and its differences (at most `zeigen` lines).
 QString RueckpruefungsFehler(const QString& pfad, const QStringList& unterschiede, int zeigen = 12);

@@ -9,7 +9,10 @@
 #include "core/records/KariRecord.h"
 #include "core/records/MeldungRecords.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+#include <functional>
 
 namespace zr {
 namespace {
@@ -157,10 +160,12 @@ QStringList VergleicheModellMitDaten(const Exportmodell& m) {
     return aus;
 }
 
-void PruefeMeldeliste(const QString& pfad, const Exportmodell& m) {
+namespace {
+
+void pruefeMeldeliste(const QString& pfad, const Exportmodell& m, const std::function<GeleseneMeldeliste()>& lies) {
     GeleseneMeldeliste g;
     try {
-        g = LeseMeldeliste(pfad);
+        g = lies();
     } catch (const IoFehler& e) {
         throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
     }
@@ -169,6 +174,20 @@ void PruefeMeldeliste(const QString& pfad, const Exportmodell& m) {
     u << VergleicheModellMitDaten(m);
     if (!u.isEmpty())
         throw IoFehler(RueckpruefungsFehler(pfad, u));
+}
+
+} // namespace
+
+void PruefeMeldeliste(const QString& pfad, const Exportmodell& m) {
+    pruefeMeldeliste(pfad, m, [&] { return LeseMeldeliste(pfad); });
+}
+
+void PruefeMeldeliste(const QByteArray& inhalt, const QString& pfad, const Exportmodell& m) {
+    pruefeMeldeliste(pfad, m, [&] {
+        return QFileInfo(pfad).suffix().compare(QStringLiteral("lef"), Qt::CaseInsensitive) == 0
+                   ? LeseLenexMeldeliste(inhalt, pfad)
+                   : LeseDsvMeldeliste(inhalt, pfad);
+    });
 }
 
 } // namespace zr

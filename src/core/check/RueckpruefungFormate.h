@@ -14,6 +14,9 @@ namespace zr {
 // records of EMeldung.Dat, SMeldung.Dat and Kari.Dat they came from. A file the reader refuses
 // or any difference raises IoFehler: a program fault, said as one, naming the file.
 void PruefeMeldeliste(const QString& pfad, const Exportmodell& m);
+// The same for the bytes `inhalt` that are to be sent as the file `pfad` (read by the reader its
+// name calls for).
+void PruefeMeldeliste(const QByteArray& inhalt, const QString& pfad, const Exportmodell& m);
 
 // What a file of the new formats holds, and the model in the same form, to compare the two.
 struct GeleseneMeldeliste;

@@ -93,10 +93,12 @@ void liesBloecke(const QList<R>& saetze, QList<Listenblock>& bloecke, WkNummern&
 
 } // namespace
 
-Listeninhalt liesListeninhalt() {
+Listeninhalt liesListeninhalt() { return liesListeninhalt(liesDokumentkopf()); }
+
+Listeninhalt liesListeninhalt(const Dokumentkopf& kopf) {
     Global& g = G();
     Listeninhalt e;
-    e.kopf = liesDokumentkopf();
+    e.kopf = kopf;
     // The time format of the entry times follows this header.
     g.VeranstSatz = e.kopf.veranst;
 

@@ -60,5 +60,7 @@ struct Listeninhalt {
 // event index is above 0. The entry times follow the header just read (G().VeranstSatz).
 // A failing or too short file raises IoFehler naming it.
 Listeninhalt liesListeninhalt();
+// The same below a header already read.
+Listeninhalt liesListeninhalt(const Dokumentkopf& kopf);
 
 } // namespace zr

@@ -1,6 +1,7 @@
 #include "core/documents/RtfMeldebogen.h"
 #include "core/documents/Dokumentdaten.h"
 #include "core/documents/RtfSchreiber.h"
+#include "core/main/FileIo.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 
@@ -62,13 +63,17 @@ QString RtfMeldebogenPfad() {
 void SchreibeRtfMeldebogen(const TLaufDaten& lauf, const QByteArray& Namensteil, const QString& pfad) {
     // Everything is read before the file is begun, so that a missing input leaves no stub.
     const Dokumentkopf kopf = liesDokumentkopf(); // may raise for a damaged association code
+    io::schreibeAtomar(pfad, RtfMeldebogen(lauf, Namensteil, kopf), io::Sicherung::Arbeitsdatei);
+}
+
+QByteArray RtfMeldebogen(const TLaufDaten& lauf, const QByteArray& Namensteil, const Dokumentkopf& kopf) {
     const TVereinRecord& an = kopf.meldeadresse;
     const TVereinRecord& von = kopf.verein;
     const TVeranstaltungRecord& veranst = kopf.veranst;
     const QByteArray& zeitraum = kopf.zeitraum;
     const QByteArray& idVon = kopf.idText;
 
-    Datei d(pfad);
+    Datei d;
     schreibeKopf(d, form);
 
     d.zeile("{\\plain \\fs48 \\b\\f1\\fs48 Meldebogen}{\\plain \\fs18 \\f1\\fs18 \\par");
@@ -207,7 +212,7 @@ void SchreibeRtfMeldebogen(const TLaufDaten& lauf, const QByteArray& Namensteil,
              form);
 
     d.zeile("\\pard }");
-    d.schliesse();
+    return d.schliesse();
 }
 
 } // namespace zr

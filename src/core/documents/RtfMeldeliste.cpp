@@ -2,6 +2,7 @@
 #include "core/documents/Dokumentdaten.h"
 #include "core/documents/RtfSchreiber.h"
 #include "core/main/Fehler.h"
+#include "core/main/FileIo.h"
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
@@ -113,12 +114,12 @@ void schreibeSeitenkopf(Datei& d, const Dokumentkopf& e, int seite, int seiten) 
     d.zeile("");
 }
 
-void schliesseSeite(Datei& d) {
+QByteArray schliesseSeite(Datei& d) {
     d.zeile("}" + TE);
     d.zeile(leer);
     d.zeile("}" + TE);
     d.zeile("{\\plain \\fs18 \\f1\\fs18 }}");
-    d.schliesse();
+    return d.schliesse();
 }
 
 QByteArray ueberschrift(const QByteArray& text) {
@@ -135,10 +136,11 @@ void abschnitt(Datei& d, const QByteArray& tabs, const QByteArray& text) {
     d.zeile(leer);
 }
 
-// Writes the pages of the plan, each a file of its own.
-void schreibeListe(const Listeninhalt& e, const QString& exportDir, const Seitenplan& plan) {
+// The pages of the plan, each a document of its own.
+QList<QByteArray> schreibeListe(const Listeninhalt& e, const Seitenplan& plan) {
+    QList<QByteArray> seiten;
     for (const Planseite& seite : plan.seite) {
-        Datei d(verbinde(exportDir, RtfListenseiteName(seite.nummer)));
+        Datei d;
         schreibeSeitenkopf(d, e.kopf, seite.nummer, plan.seiten);
         if (seite.nummer > 1)
             abschnitt(d, TE, "Meldungen / Entries / Annonces");
@@ -175,8 +177,9 @@ void schreibeListe(const Listeninhalt& e, const QString& exportDir, const Seiten
             }
             }
         }
-        schliesseSeite(d);
+        seiten << schliesseSeite(d);
     }
+    return seiten;
 }
 
 } // namespace
@@ -187,14 +190,20 @@ QString RtfListenseiteName(int seite) {
     return QStringLiteral("List-%1.rtf").arg(seite, 3, 10, QLatin1Char('0'));
 }
 
-void SchreibeRtfMeldeliste(TLaufDaten& lauf, const QString& exportDir) {
+QList<QByteArray> RtfMeldelisteSeiten(TLaufDaten& lauf, const Dokumentkopf& kopf) {
     lauf.ListenSeiten = ListenSeiten(lauf);
-    const Listeninhalt e = liesListeninhalt();
+    const Listeninhalt e = liesListeninhalt(kopf);
     const Seitenplan plan = planeSeiten(RtfZeilenmass, lauf.ListenSeiten, e.kampfrichter.size(), e.belegung());
-    schreibeListe(e, exportDir, plan);
+    return schreibeListe(e, plan);
+}
 
-    // Pages of an earlier, longer run would otherwise be renamed and packed with this one.
-    for (int n = plan.seite.size() + 1; n <= lauf.ListenSeiten; ++n) {
+void SchreibeRtfMeldeliste(TLaufDaten& lauf, const QString& exportDir) {
+    const QList<QByteArray> seiten = RtfMeldelisteSeiten(lauf, liesDokumentkopf());
+    for (qsizetype i = 0; i < seiten.size(); ++i)
+        io::schreibeAtomar(verbinde(exportDir, RtfListenseiteName(int(i) + 1)), seiten.at(i),
+                           io::Sicherung::Arbeitsdatei);
+    // Pages of an earlier, longer run would otherwise be taken for this run's.
+    for (int n = int(seiten.size()) + 1; n <= lauf.ListenSeiten; ++n) {
         QFile alt(verbinde(exportDir, RtfListenseiteName(n)));
         if (alt.exists() && !alt.remove())
             throw IoFehler(tr3("Datei \"%1\": Löschen fehlgeschlagen (%2).", "File \"%1\": erasing failed (%2).",

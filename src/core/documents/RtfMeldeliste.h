@@ -1,7 +1,10 @@
 // The entry list ("Meldeliste") as Rich Text, one file per page.
 #pragma once
+#include "core/documents/Dokumentdaten.h"
 #include "core/transfer/LaufDaten.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace zr {
@@ -11,14 +14,17 @@ QString RtfExportVerzeichnis();
 // "List-001.rtf", "List-002.rtf", ..., "List-1000.rtf".
 QString RtfListenseiteName(int seite);
 
-// Sets lauf.ListenSeiten (before anything is written) and writes the pages
-// exportDir/List-001.rtf .. List-NNN.rtf, NNN the last page begun. Reads m_Verein.dat,
-// Veranst.Tit, WkTitel.dat, Kari.Dat, EMeldung.Dat and SMeldung.Dat through the
-// shared bindings; AnzahlKampfrichter and AnzahlSchwimmerStaffeln must have been counted
-// by the entry-file writer of this run. Stale page files of an earlier run between the
-// last page begun and ListenSeiten are removed, so that only this run's pages carry the
-// names the transfer renames and packs. Every failing file operation raises IoFehler
-// naming the file.
+// Sets lauf.ListenSeiten and returns the pages 1 .. NNN, NNN the last page begun, each a
+// document of its own: the header from `kopf` (liesDokumentkopf), the rest read from Kari.Dat,
+// EMeldung.Dat, SMeldung.Dat and WkTitel.dat through the shared bindings.
+// AnzahlKampfrichter and AnzahlSchwimmerStaffeln must have been counted by the entry-file
+// writer of this run. A failing read raises IoFehler naming the file.
+QList<QByteArray> RtfMeldelisteSeiten(TLaufDaten& lauf, const Dokumentkopf& kopf);
+
+// Writes those pages, reading the header as well, as exportDir/List-001.rtf .. List-NNN.rtf.
+// Stale page files of an earlier run between the last page begun and ListenSeiten are
+// removed, so that only this run's pages carry these names. Every failing file operation
+// raises IoFehler naming the file.
 void SchreibeRtfMeldeliste(TLaufDaten& lauf, const QString& exportDir = RtfExportVerzeichnis());
 
 } // namespace zr

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace zr::rtf {
 
 QByteArray esc(const QByteArray& text) {
@@ -161,31 +163,13 @@ void schreibeKopf(Datei& d, Form form) {
     d.zeile(R"(}}\pard \fs18\qc)" + blank);
 }
 
-Datei::Datei(const QString& pfad) : m_datei(pfad, io::Sicherung::Arbeitsdatei) { m_puffer.reserve(1 << 16); }
-
-void Datei::leere() {
-    if (m_puffer.isEmpty())
-        return;
-    m_datei.schreibe(m_puffer);
-    m_puffer.clear();
-}
-
-void Datei::teil(const QByteArray& text) {
-    m_puffer += text;
-    if (m_puffer.size() >= (1 << 16))
-        leere();
-}
+void Datei::teil(const QByteArray& text) { m_inhalt += text; }
 
 void Datei::zeile(const QByteArray& text) {
-    m_puffer += text;
-    m_puffer += "\r\n";
-    if (m_puffer.size() >= (1 << 16))
-        leere();
+    m_inhalt += text;
+    m_inhalt += "\r\n";
 }
 
-void Datei::schliesse() {
-    leere();
-    m_datei.commit();
-}
+QByteArray Datei::schliesse() { return std::exchange(m_inhalt, QByteArray()); }
 
 } // namespace zr::rtf

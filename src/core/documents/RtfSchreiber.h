@@ -1,7 +1,6 @@
 // The line notation shared by the RTF entry form and entry list: paragraph formats,
-// text lines, table rows and cells, the document header with the logo, and the file.
+// text lines, table rows and cells, the document header with the logo, and the document's bytes.
 #pragma once
-#include "core/main/FileIo.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -58,24 +57,20 @@ struct Tabellenzeile {
 };
 QByteArray Zeilenzeile(int gap, bool mitKlammer = false);
 
-// A page file written line by line with CR LF, through a temporary that takes the file's place
-// in schliesse(); a writer abandoned before leaves the old file (or none). Failures raise
-// IoFehler naming the file.
+// A document built line by line with CR LF in memory; the transfer packs its bytes, and a
+// caller that wants a file writes them through the file layer.
 class Datei {
 public:
-    explicit Datei(const QString& pfad);
+    Datei() { m_inhalt.reserve(1 << 16); }
     Datei(const Datei&) = delete;
     Datei& operator=(const Datei&) = delete;
 
     void zeile(const QByteArray& text); // text + CR LF
     void teil(const QByteArray& text);  // text without line end
-    void schliesse();
+    QByteArray schliesse();             // the whole document; the writer is empty after
 
 private:
-    void leere();
-
-    io::NeueDatei m_datei;
-    QByteArray m_puffer;
+    QByteArray m_inhalt;
 };
 
 void schreibe(Datei& d, const Tabellenzeile& zeile, Form form);

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <utility>
 #include <vector>
 
 namespace zr {
@@ -23,34 +24,20 @@ constexpr int StueckLaenge = 255; // one piece of a line never holds more
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
-// Collects the file in memory and hands it to the disk in large blocks, through a temporary
-// that takes the file's place only when all of it is on the disk.
+// Collects the file in memory, each piece of a line cut to what a piece may hold.
 class Dsv {
 public:
-    explicit Dsv(const QString& pfad) : m_datei(pfad, io::Sicherung::Arbeitsdatei) { m_puffer.reserve(Block * 2); }
-    void SchreibeText(const QByteArray& stueck) {
-        m_puffer += stueck.left(StueckLaenge);
-        if (m_puffer.size() >= Block)
-            leere();
-    }
+    Dsv() { m_inhalt.reserve(1 << 20); }
+    void SchreibeText(const QByteArray& stueck) { m_inhalt += stueck.left(StueckLaenge); }
     void SchreibeZeile(const QByteArray& stueck) {
         SchreibeText(stueck);
         endeZeile();
     }
-    void endeZeile() { m_puffer += "\r\n"; }
-    void schliesse() {
-        leere();
-        m_datei.commit();
-    }
+    void endeZeile() { m_inhalt += "\r\n"; }
+    QByteArray schliesse() { return std::exchange(m_inhalt, QByteArray()); }
 
 private:
-    static constexpr qsizetype Block = 1 << 16;
-    void leere() {
-        m_datei.schreibe(m_puffer);
-        m_puffer.clear();
-    }
-    io::NeueDatei m_datei;
-    QByteArray m_puffer;
+    QByteArray m_inhalt;
 };
 
 QByteArray trim(const QByteArray& s) { return EntferneLeerzeichen(s); }
@@ -361,17 +348,24 @@ void PruefeMeldetexte() {
     }
 }
 
-QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
-    Global& g = G();
+QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad, Meldetexte texte) {
     QStringList hinweise;
+    const QByteArray inhalt = BaueMeldedatei(lauf, hinweise, texte);
+    io::schreibeAtomar(pfad, inhalt, io::Sicherung::Arbeitsdatei);
+    return hinweise;
+}
+
+QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte) {
+    Global& g = G();
     {
         Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
         g.VeranstSatz = f->readAt<TVeranstaltungRecord>(0);
     }
-    PruefeMeldetexte();
+    if (texte == Meldetexte::Pruefen)
+        PruefeMeldetexte();
     const bool mitStunden = g.VeranstSatz.ZeitenMitStunden();
 
-    Dsv d(pfad);
+    Dsv d;
     for (int art : {1, 2, 3, 1, 6, 4, 5})
         d.SchreibeZeile(Kommentarzeile(art));
     d.SchreibeZeile("VEREINSMELDELISTE:");
@@ -454,8 +448,7 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad) {
         g.WkTitelSatz = wk[wk.anzahl() - 1];
 
     d.SchreibeZeile("DATEIENDE");
-    d.schliesse();
-    return hinweise;
+    return d.schliesse();
 }
 
 } // namespace zr

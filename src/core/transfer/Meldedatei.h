@@ -18,11 +18,18 @@ QByteArray Kommentarzeile(int art);
 // EMeldung.Dat, SMeldung.Dat). Reads the time format from G().VeranstSatz.
 void PruefeMeldetexte();
 
-// Writes the entry file to `pfad` (normally MeldedateiPfad(lauf)) from Veranst.Tit,
-// WkTitel.dat, m_Verein.dat record 1, Kari.Dat, EMeldung.Dat and SMeldung.Dat, Windows-1252
-// with CR LF. Adds to lauf.AnzahlKampfrichter and lauf.AnzahlSchwimmerStaffeln. The
-// texts are checked first (PruefeMeldetexte); every failing file operation raises IoFehler.
-// Returns notes for the user about organiser data written in a reduced form.
-QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad);
+// Whether the run has checked the texts already (PruefeMeldetexte), so the writer need not.
+enum class Meldetexte { Pruefen, SchonGeprueft };
+
+// The entry file's bytes from Veranst.Tit, WkTitel.dat, m_Verein.dat record 1, Kari.Dat,
+// EMeldung.Dat and SMeldung.Dat, Windows-1252 with CR LF. Adds to lauf.AnzahlKampfrichter and
+// lauf.AnzahlSchwimmerStaffeln. The texts are checked first (PruefeMeldetexte) unless
+// `texte` says the caller has just done so; a failing read raises IoFehler naming the file.
+// Notes for the user about organiser data written in a reduced form go to `hinweise`.
+QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte = Meldetexte::Pruefen);
+
+// Writes that file to `pfad` (normally MeldedateiPfad(lauf)) through the file layer; every
+// failing file operation raises IoFehler naming the file. Returns the notes.
+QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad, Meldetexte texte = Meldetexte::Pruefen);
 
 } // namespace zr

@@ -21,6 +21,7 @@ namespace zr {
 namespace {
 
 constexpr quint32 Kompression = 6;
+constexpr qint64 GroesstesEintrag = qint64(1) << 30; // a file packed from the disk; ours are far smaller
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
@@ -33,7 +34,7 @@ QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 QString zipText(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
 
 // The archive is built in memory and reaches the disk in one checked write.
-QByteArray baueArchiv(const QString& archiv, const QStringList& dateien) {
+QByteArray baueArchiv(const QString& archiv, const QList<Archiveintrag>& eintraege) {
     zip_error_t ze;
     zip_error_init(&ze);
     zip_source_t* puffer = zip_source_buffer_create(nullptr, 0, 0, &ze);
@@ -57,16 +58,16 @@ QByteArray baueArchiv(const QString& archiv, const QStringList& dateien) {
         zip_source_free(puffer);
         fehler(archiv, grund);
     };
-    for (const QString& d : dateien) {
-        const QByteArray pfad = QFile::encodeName(d);
-        zip_source_t* src = zip_source_file(za, pfad.constData(), 0, -1);
+    for (const Archiveintrag& e : eintraege) {
+        // The bytes stay the caller's until zip_close has compressed them.
+        zip_source_t* src = zip_source_buffer(za, e.inhalt.constData(), zip_uint64_t(e.inhalt.size()), 0);
         if (!src)
-            abbruch(QStringLiteral("%1: %2").arg(native(d), QString::fromLocal8Bit(zip_strerror(za))));
-        const QByteArray name = QFileInfo(d).fileName().toUtf8();
+            abbruch(QStringLiteral("%1: %2").arg(e.name, QString::fromLocal8Bit(zip_strerror(za))));
+        const QByteArray name = e.name.toUtf8();
         const zip_int64_t idx = zip_file_add(za, name.constData(), src, ZIP_FL_ENC_UTF_8);
         if (idx < 0) {
             zip_source_free(src);
-            abbruch(QStringLiteral("%1: %2").arg(native(d), QString::fromLocal8Bit(zip_strerror(za))));
+            abbruch(QStringLiteral("%1: %2").arg(e.name, QString::fromLocal8Bit(zip_strerror(za))));
         }
         if (zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, Kompression) < 0)
             abbruch(QString::fromLocal8Bit(zip_strerror(za)));
@@ -119,18 +120,29 @@ void schreibeArchiv(const QString& archiv, const QByteArray& bytes) {
 
 } // namespace
 
-void Packe(const QString& archiv, const QStringList& dateien) {
-    // Name a missing file plainly instead of libzip's generic read error at the end.
-    for (const QString& d : dateien)
-        if (!QFileInfo(d).isFile())
-            fehler(archiv, tr3("die Datei \"%1\" fehlt", "the file \"%1\" is missing",
-                               "le fichier \"%1\" manque", "the file \"%1\" is missing")
-                               .arg(native(d)));
+void Packe(const QString& archiv, const QList<Archiveintrag>& eintraege) {
     if (QFileInfo(archiv).isDir())
         fehler(archiv, tr3("an seiner Stelle steht ein Verzeichnis", "a directory stands in its place",
                            "un répertoire se trouve à sa place", "a directory stands in its place"));
     entferneReste(archiv);
-    schreibeArchiv(archiv, baueArchiv(archiv, dateien));
+    schreibeArchiv(archiv, baueArchiv(archiv, eintraege));
+}
+
+void Packe(const QString& archiv, const QStringList& dateien) {
+    QList<Archiveintrag> eintraege;
+    for (const QString& d : dateien) {
+        // Name a missing file plainly, in the archive's message.
+        if (!QFileInfo(d).isFile())
+            fehler(archiv, tr3("die Datei \"%1\" fehlt", "the file \"%1\" is missing",
+                               "le fichier \"%1\" manque", "the file \"%1\" is missing")
+                               .arg(native(d)));
+        try {
+            eintraege.append({QFileInfo(d).fileName(), io::leseDatei(d, GroesstesEintrag)});
+        } catch (const IoFehler& e) {
+            fehler(archiv, e.text());
+        }
+    }
+    Packe(archiv, eintraege);
 }
 
 } // namespace zr

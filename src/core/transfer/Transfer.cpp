@@ -23,8 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
+#include <QSet>
 
 namespace zr {
 namespace {
@@ -52,18 +51,38 @@ void entferne(const QString& pfad) {
                            .arg(native(pfad), f.errorString()));
 }
 
-// The outputs live only until they are packed: a plain rename, without the directory sync
-// that makes the data files' replacements durable.
-void benenneUm(const QString& von, const QString& nach) {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(von.toStdU16String()), std::filesystem::path(nach.toStdU16String()),
-                            ec);
-    if (ec)
-        throw IoFehler(tr3("Datei \"%1\": Umbenennen in \"%2\" fehlgeschlagen (%3).",
-                           "File \"%1\": renaming it to \"%2\" failed (%3).",
-                           "Fichier \"%1\" : le renommage en \"%2\" a échoué (%3).",
-                           "File \"%1\": renaming it to \"%2\" failed (%3).")
-                           .arg(native(von), native(nach), QString::fromStdString(ec.message())));
+// A run that fails once its documents are made leaves them in `dir` under their names, for
+// the user to print or send by hand (and a file the read-back refused, for inspection).
+// Returns the line the error message gains.
+QString behalte(const QString& dir, const QList<Archiveintrag>& gemacht) {
+    if (gemacht.isEmpty())
+        return {};
+    try {
+        for (const Archiveintrag& e : gemacht)
+            io::schreibeAtomar(verbinde(dir, e.name), e.inhalt, io::Sicherung::Arbeitsdatei);
+    } catch (const IoFehler& e) {
+        return tr3("Die ungepackten Dateien konnten nicht abgelegt werden: %1",
+                   "The unpacked files could not be kept: %1",
+                   "Les fichiers non compressés n'ont pas pu être conservés : %1",
+                   "The unpacked files could not be kept: %1")
+            .arg(e.text());
+    }
+    return tr3("Die ungepackten Dateien bleiben in \"%1\".", "The unpacked files stay in \"%1\".",
+               "Les fichiers non compressés restent dans \"%1\".", "The unpacked files stay in \"%1\".")
+        .arg(native(dir));
+}
+
+// After a transfer only its archive stays: what a failed run left under this run's names goes,
+// found in one listing of the directory.
+void entferneAlteAusgaben(const QString& dir, const QList<Archiveintrag>& eintraege) {
+    QSet<QString> namen{QStringLiteral("MeldeBog.rtf")};
+    for (const Archiveintrag& e : eintraege)
+        namen.insert(e.name);
+    for (qsizetype s = 1; s <= eintraege.size(); ++s)
+        namen.insert(RtfListenseiteName(int(s)));
+    for (const QString& n : QDir(dir).entryList(QDir::Files | QDir::System | QDir::Hidden))
+        if (namen.contains(n))
+            entferne(verbinde(dir, n));
 }
 
 } // namespace
@@ -187,83 +206,76 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
                            .arg(native(altesArchiv)));
 
     // The entry files in the order of the archive; the entry form names them.
+    const auto nameIn = [&](const QString& name) { return QFileInfo(verbinde(dir, name)).fileName(); };
     struct Neu {
         Exportformat format;
-        QString pfad;
+        QString name;
     };
     QList<Neu> neue;
-    QStringList dateien;
     lauf.Meldedateien.clear();
-    if (format5) {
-        dateien << MeldedateiPfad(lauf);
+    if (format5)
         lauf.Meldedateien << lauf.Dateiname + ".DSV";
-    }
     for (Exportformat f : formate) {
         if (f == Exportformat::Dsv5)
             continue;
         const QString name = f == Exportformat::Lenex ? LenexDateiname(export_.modell)
                                                       : DsvDateiname(export_.modell, f == Exportformat::Dsv7 ? 7 : 8);
-        neue << Neu{f, verbinde(dir, name)};
-        dateien << neue.last().pfad;
+        neue << Neu{f, nameIn(name)};
         lauf.Meldedateien << nachCp1252(name);
     }
 
-    const QString bogenRoh = verbinde(dir, QStringLiteral("MeldeBog.rtf"));
-    SchreibeRtfMeldebogen(lauf, lauf.Namensteil, bogenRoh);
-
-    // The counters belong to this run: a repeated run after a failed one starts from 0 again.
-    lauf.AnzahlKampfrichter = 0;
-    lauf.AnzahlSchwimmerStaffeln = 0;
-    if (format5) {
-        const QString dsv = MeldedateiPfad(lauf);
-        erg.hinweise = SchreibeMeldedatei(lauf, dsv) + erg.hinweise;
-        PruefeMeldedatei5(dsv);
-    } else {
-        // The list counts what the files name, as the Format 5 writer counts it.
-        lauf.AnzahlKampfrichter = qint32(export_.modell.kampfrichter.size());
-        lauf.AnzahlSchwimmerStaffeln = qint32(export_.modell.personen.size() + export_.modell.staffeln.size());
-    }
-    for (const Neu& n : neue) {
-        const bool lenex = n.format == Exportformat::Lenex;
-        const QByteArray bytes = lenex ? SchreibeLenexMeldeliste(export_.modell)
-                                       : SchreibeDsvMeldeliste(export_.modell, n.format == Exportformat::Dsv7 ? 7 : 8);
-        io::schreibeAtomar(n.pfad, bytes, io::Sicherung::Arbeitsdatei);
-        PruefeMeldeliste(n.pfad, export_.modell);
-    }
-
-    SchreibeRtfMeldeliste(lauf, dir);
-
-    const QString bogen = verbinde(dir, MeldebogenName(lauf));
-    benenneUm(bogenRoh, bogen);
-    dateien << bogen;
-    for (int s = 1; s <= lauf.ListenSeiten; ++s) {
-        const QString seite = verbinde(dir, ListenseiteName(lauf, s));
-        benenneUm(verbinde(dir, RtfListenseiteName(s)), seite);
-        dateien << seite;
-    }
-
-    if (drucke)
-        drucke();
-
-    // A failed packing leaves the unpacked files for the user; nothing is deleted.
+    // The documents are made and checked in memory and reach the disk only packed.
+    QList<Archiveintrag> meldedateien, dokumente;
     try {
+        // The club, the competition and its dates, read once for the form and every list page.
+        const Dokumentkopf kopf = liesDokumentkopf();
+        dokumente << Archiveintrag{MeldebogenName(lauf), RtfMeldebogen(lauf, lauf.Namensteil, kopf)};
+
+        // The counters belong to this run: a repeated run after a failed one starts from 0 again.
+        lauf.AnzahlKampfrichter = 0;
+        lauf.AnzahlSchwimmerStaffeln = 0;
+        if (format5) {
+            QStringList hinweise;
+            meldedateien << Archiveintrag{QFileInfo(MeldedateiPfad(lauf)).fileName(),
+                                          BaueMeldedatei(lauf, hinweise, Meldetexte::SchonGeprueft)};
+            erg.hinweise = hinweise + erg.hinweise;
+            PruefeMeldedatei5(meldedateien.last().inhalt, verbinde(dir, meldedateien.last().name));
+        } else {
+            // The list counts what the files name, as the Format 5 writer counts it.
+            lauf.AnzahlKampfrichter = qint32(export_.modell.kampfrichter.size());
+            lauf.AnzahlSchwimmerStaffeln = qint32(export_.modell.personen.size() + export_.modell.staffeln.size());
+        }
+        for (const Neu& n : neue) {
+            const bool lenex = n.format == Exportformat::Lenex;
+            meldedateien << Archiveintrag{n.name, lenex ? SchreibeLenexMeldeliste(export_.modell)
+                                                        : SchreibeDsvMeldeliste(export_.modell,
+                                                                                n.format == Exportformat::Dsv7 ? 7 : 8)};
+            PruefeMeldeliste(meldedateien.last().inhalt, verbinde(dir, n.name), export_.modell);
+        }
+
+        const QList<QByteArray> seiten = RtfMeldelisteSeiten(lauf, kopf);
+        for (qsizetype s = 0; s < seiten.size(); ++s)
+            dokumente << Archiveintrag{ListenseiteName(lauf, int(s) + 1), seiten.at(s)};
+
+        if (drucke)
+            drucke();
+
+        const QList<Archiveintrag> eintraege = meldedateien + dokumente;
         if (packe)
-            packe(erg.archiv, dateien);
+            packe(erg.archiv, eintraege);
         else
-            Packe(erg.archiv, dateien);
+            Packe(erg.archiv, eintraege);
     } catch (const IoFehler& e) {
-        throw IoFehler(e.text() + QLatin1Char('\n') +
-                       tr3("Die ungepackten Dateien bleiben in \"%1\".", "The unpacked files stay in \"%1\".",
-                           "Les fichiers non compressés restent dans \"%1\".", "The unpacked files stay in \"%1\".")
-                           .arg(native(dir)));
+        const QString notiz = behalte(dir, meldedateien + dokumente);
+        throw IoFehler(notiz.isEmpty() ? e.text() : e.text() + QLatin1Char('\n') + notiz);
     }
-    for (const QString& d : dateien)
-        erg.eintraege << QFileInfo(d).fileName();
+    const QList<Archiveintrag> eintraege = meldedateien + dokumente;
+    for (const Archiveintrag& e : eintraege)
+        erg.eintraege << e.name;
 
     if (altesArchiv != erg.archiv)
         entferne(altesArchiv);
-    for (const QString& d : dateien)
-        entferne(d);
+    entferneAlteAusgaben(dir, eintraege);
 
     SpeichereBemerkungen(lauf.Bemerkungen);
     // Last: only a transfer that got this far names its archive for the sending.

@@ -2,6 +2,7 @@
 #pragma once
 #include "core/formats/Exportmodell.h"
 #include "core/transfer/LaufDaten.h"
+#include "core/transfer/Packen.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,18 +41,20 @@ Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate);
 
 // The transfer after the user's confirmation, without printing: Export directory, the
 // header, the last event and the club, Dateiname, the RTF form, the entry file, the RTF
-// list pages, the renames, the archive, the removal of the unpacked files and the remarks
-// (lauf.Bemerkungen) saved to Bemerk.Dat. Every failure raises IoFehler naming the file and
-// stops the run there; files written so far stay, and so does the archive of an earlier run.
-// A damaged data file, or a text the entry file cannot carry, stops it before anything is
-// written. The entry file is read back and compared with the records; a difference stops the
-// run before packing (a program fault). When packing fails the unpacked files are kept. Only
-// a run that ends well writes Archiv.txt (Archivvermerk.h).
+// list pages under their final names, the archive and the remarks (lauf.Bemerkungen) saved to
+// Bemerk.Dat. The documents are made in memory and packed from there: of them only the archive
+// reaches the disk, and files an earlier failed run left under their names are removed. Every
+// failure raises IoFehler naming the file and stops the run there; the archive of an earlier
+// run stays. A damaged data file, or a text the entry file cannot carry, stops it before
+// anything is written. The entry files are read back from the bytes that are packed and
+// compared with the records; a difference stops the run before packing (a program fault).
+// When the run fails once documents are made, those made are written to Export under their
+// names and the message says so. Only a run that ends well writes Archiv.txt (Archivvermerk.h).
 // Of the club's data files only Bemerk.Dat is written.
 // `packe` makes the archive (Packe; tests put a failing one in). `drucke` prints form and list
-// once per copy; it runs after the renames and before packing, so a failing printout stops
+// once per copy; it runs once they are made and before packing, so a failing printout stops
 // the run before the archive is made.
-using Packer = std::function<void(const QString& archiv, const QStringList& dateien)>;
+using Packer = std::function<void(const QString& archiv, const QList<Archiveintrag>& eintraege)>;
 using Drucker = std::function<void()>;
 // The formats of FormateDesLaufs are written side by side. Before anything is written, what
 // they cannot carry is checked: an item that would make a file invalid stops the run with

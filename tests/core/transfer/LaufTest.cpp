@@ -455,7 +455,7 @@ TEST(Lauf, FehlgeschlagenerLaufBehaeltDasAlteArchiv) {
     const QString archiv = FuehreTransferDurch(lauf).archiv;
     const QByteArray gut = readAll(archiv);
 
-    const Packer scheitert = [](const QString&, const QStringList&) { throw IoFehler(QStringLiteral("disk full")); };
+    const Packer scheitert = [](const QString&, const QList<Archiveintrag>&) { throw IoFehler(QStringLiteral("disk full")); };
     EXPECT_THROW(FuehreTransferDurch(lauf, scheitert), IoFehler);
     EXPECT_EQ(readAll(archiv), gut);
     EXPECT_EQ(VersandfertigesArchiv().archiv, archiv);
@@ -504,13 +504,17 @@ TEST(Lauf, SemikolonImVereinsnamenSchreibtNichts) {
     EXPECT_EQ(fingerabdruecke(tmp->path()), vorher);
 }
 
+// A failed packing leaves the documents it was given under their names, byte for byte what a
+// good run packs; the next good run leaves only its archive.
 TEST(Lauf, PackfehlerBehaeltDieDateienUndMeldetIhn) {
     auto tmp = baue("voll-9999");
     const auto vorher = fingerabdruecke(tmp->path());
     TLaufDaten lauf;
     BereiteLaufVor(lauf);
     lauf.Bemerkungen = {"neu"};
-    const Packer scheitert = [](const QString& archiv, const QStringList&) {
+    QList<Archiveintrag> gegeben;
+    const Packer scheitert = [&](const QString& archiv, const QList<Archiveintrag>& e) {
+        gegeben = e;
         throw IoFehler(QStringLiteral("Archive \"%1\": packing failed (No space left on device).").arg(archiv));
     };
     try {
@@ -527,19 +531,34 @@ TEST(Lauf, PackfehlerBehaeltDieDateienUndMeldetIhn) {
     erwartet.sort();
     EXPECT_EQ(exportInhalt(tmp->path()), erwartet);
     EXPECT_EQ(fingerabdruecke(tmp->path()), vorher); // the remarks are not saved either
+    ASSERT_EQ(gegeben.size(), erwartet.size());
+    for (const Archiveintrag& e : gegeben)
+        EXPECT_EQ(readAll(tmp->path() + QStringLiteral("/Export/") + e.name), e.inhalt) << e.name.toStdString();
+
+    const TransferErgebnis erg = FuehreTransferDurch(lauf);
+    EXPECT_EQ(exportInhalt(tmp->path()), QStringList{QFileInfo(erg.archiv).fileName()});
+    const auto gepackt = leseArchiv(erg.archiv);
+    ASSERT_EQ(gepackt.size(), size_t(gegeben.size()));
+    for (size_t i = 0; i < gepackt.size(); ++i) {
+        EXPECT_EQ(gepackt[i].name, gegeben[qsizetype(i)].name.toStdString());
+        EXPECT_EQ(gepackt[i].inhalt, gegeben[qsizetype(i)].inhalt) << gepackt[i].name;
+    }
 }
 
-TEST(Lauf, DruckenNachDemUmbenennenVorDemPacken) {
+// Form and list are made when the printout runs, and nothing is packed or on the disk yet.
+TEST(Lauf, DruckenNachDenDokumentenVorDemPacken) {
     auto tmp = baue("voll-9999");
     TLaufDaten lauf;
     BereiteLaufVor(lauf);
-    QStringList beimDrucken;
-    FuehreTransferDurch(lauf, {}, [&] { beimDrucken = exportInhalt(tmp->path()); });
-    QStringList erwartet{QString::fromLatin1(lauf.Dateiname) + QStringLiteral(".DSV"), MeldebogenName(lauf)};
-    for (int s = 1; s <= lauf.ListenSeiten; ++s)
-        erwartet << ListenseiteName(lauf, s);
-    erwartet.sort();
-    EXPECT_EQ(beimDrucken, erwartet); // renamed, not yet packed
+    QStringList beimDrucken{QStringLiteral("not printed")};
+    int seitenBeimDrucken = 0;
+    FuehreTransferDurch(lauf, {}, [&] {
+        beimDrucken = exportInhalt(tmp->path());
+        seitenBeimDrucken = lauf.ListenSeiten;
+    });
+    EXPECT_EQ(beimDrucken, QStringList{});
+    EXPECT_GE(seitenBeimDrucken, 1);
+    EXPECT_EQ(exportInhalt(tmp->path()).size(), 1);
 }
 
 TEST(Lauf, DruckfehlerStopptVorDemArchiv) {
@@ -553,16 +572,20 @@ TEST(Lauf, DruckfehlerStopptVorDemArchiv) {
     EXPECT_EQ(fingerabdruecke(tmp->path()), vorher);
 }
 
-TEST(Lauf, UmbenennenScheitertMitDateinamen) {
+// A directory in the way of a document a failed run keeps: both failures are said, the
+// document is named.
+TEST(Lauf, BehaltenScheitertMitDateinamen) {
     auto tmp = baue("voll-9999");
     TLaufDaten lauf;
     BereiteLaufVor(lauf);
-    // A directory in the way of the renamed entry form.
     QDir(tmp->path()).mkpath(QStringLiteral("Export/Meldebogen_-_AuswahlBezirkOberbayern.rtf/voll"));
+    const Packer scheitert = [](const QString&, const QList<Archiveintrag>&) { throw IoFehler(QStringLiteral("disk full")); };
     try {
-        FuehreTransferDurch(lauf);
+        FuehreTransferDurch(lauf, scheitert);
         FAIL() << "no error";
     } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("disk full"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("The unpacked files could not be kept"))) << e.text().toStdString();
         EXPECT_TRUE(e.text().contains(QStringLiteral("Meldebogen_-_AuswahlBezirkOberbayern.rtf"))) << e.text().toStdString();
     }
     EXPECT_FALSE(QFile::exists(tmp->path() + QStringLiteral("/Export/") + QString::fromLatin1(lauf.Dateiname) +

@@ -4,6 +4,7 @@
 #include "core/transfer/Bemerkungen.h"
 #include "core/transfer/Meldedatei.h"
 #include "core/transfer/Packen.h"
+#include "core/transfer/Transfer.h"
 #include "support/Stoerung.h"
 #include "support/TestSupport.h"
 
@@ -50,7 +51,23 @@ struct Strom {
     std::function<void(const QString& dir, const QString& ziel)> tun;
     // The entry file is a working file: packed, then removed; only the archive is synced.
     bool gesichert = true;
+    const char* unter = ""; // the folder below the program directory it is written in
 };
+
+// A transfer whose packing fails keeps its documents in Export; that write's own failure is
+// what passes here, the packing's is expected.
+void behalteNachPackfehler(const QString&, const QString&) {
+    TLaufDaten lauf;
+    BereiteLaufVor(lauf);
+    try {
+        FuehreTransferDurch(lauf, [](const QString&, const QList<Archiveintrag>&) {
+            throw IoFehler(QStringLiteral("packing refused"));
+        });
+    } catch (const IoFehler& e) {
+        if (e.text().contains(QStringLiteral("could not be kept")))
+            throw;
+    }
+}
 } // namespace
 
 TEST(Schreibwege, EveryFaultOfTheEntryFileAndTheArchiveLeavesTheOldFile) {
@@ -65,6 +82,13 @@ TEST(Schreibwege, EveryFaultOfTheEntryFileAndTheArchiveLeavesTheOldFile) {
          [](const QString& dir, const QString& ziel) {
              Packe(ziel, {dir + QStringLiteral("/Kari.Dat"), dir + QStringLiteral("/EMeldung.Dat")});
          }},
+        {"archive from memory", "Archiv.Zip",
+         [](const QString& dir, const QString& ziel) {
+             Packe(ziel, QList<Archiveintrag>{{QStringLiteral("a.DSV"), readAll(dir + QStringLiteral("/EMeldung.Dat"))},
+                                              {QStringLiteral("b.rtf"), QByteArray(3000, 'r')}});
+         }},
+        {"document kept after a failed packing", "Meldebogen_-_SVBlau-Weisse.V..rtf", behalteNachPackfehler, false,
+         "Export"},
     };
     for (const Strom& weg : wege) {
         for (const test::Stoerung& s : test::jedeStoerung(QString::fromLatin1(weg.datei), 200)) {
@@ -73,7 +97,9 @@ TEST(Schreibwege, EveryFaultOfTheEntryFileAndTheArchiveLeavesTheOldFile) {
             SCOPED_TRACE(std::string(weg.name) + ": " + s.name);
             auto dir = test::tempDir(QStringLiteral("small-club"));
             test::bindeProgramm(dir->path(), 'E');
-            const QString ziel = dir->path() + QLatin1Char('/') + QString::fromLatin1(weg.datei);
+            const QString ordner = dir->path() + QLatin1Char('/') + QLatin1String(weg.unter);
+            QDir().mkpath(ordner);
+            const QString ziel = ordner + QLatin1Char('/') + QString::fromLatin1(weg.datei);
             writeAll(ziel, "alte Datei");
             {
                 test::StoerungsEinsatz einsatz(s);
@@ -87,7 +113,7 @@ TEST(Schreibwege, EveryFaultOfTheEntryFileAndTheArchiveLeavesTheOldFile) {
                 EXPECT_GE(einsatz.ausgeloest(), 1);
             }
             EXPECT_EQ(readAll(ziel), QByteArray("alte Datei"));
-            for (const QString& n : QDir(dir->path()).entryList(QDir::Files))
+            for (const QString& n : QDir(ordner).entryList(QDir::Files))
                 EXPECT_FALSE(io::istTemporaer(n)) << n.toStdString();
             // Without the fault the same write goes through.
             weg.tun(dir->path(), ziel);
