@@ -1,6 +1,7 @@
 #include "core/check/RueckpruefungFormate.h"
 #include "core/check/Meldestand.h"
 #include "core/check/Rueckpruefung.h"
+#include "core/formats/Meldedaten.h"
 #include "core/formats/Meldeliste.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace zr {
 namespace {
@@ -39,8 +41,30 @@ QList<int> sortiert(QList<int> l) {
     return l;
 }
 
+// Event numbers as text, made once each: the starts of one club name few events many times,
+// and the copies share the one string.
+class Nummern {
+public:
+    const QString& text(int n) {
+        if (n < 0 || n >= 1000)
+            return m_sonst = QString::number(n);
+        QString& t = m_texte[size_t(n)];
+        if (t.isNull())
+            t = QString::number(n);
+        return t;
+    }
+
+private:
+    std::vector<QString> m_texte = std::vector<QString>(1000);
+    QString m_sonst;
+};
+
 Meldestand ausModell(const Exportmodell& m, bool lenex) {
+    Nummern nummern;
     Meldestand s;
+    s.kampfrichter.reserve(m.kampfrichter.size());
+    s.schwimmer.reserve(m.personen.size());
+    s.staffeln.reserve(m.staffeln.size());
     s.verein = m.verein.name;
     s.vereinId = lenex ? m.verein.code : QString::number(m.verein.kennzahl);
     for (const ExKampfrichter& k : m.kampfrichter)
@@ -53,21 +77,26 @@ Meldestand ausModell(const Exportmodell& m, bool lenex) {
         w.pass = QString::number(lenex && !m.verein.deutsch ? 0 : p.dsvId);
         w.geschlecht = QString(p.geschlecht);
         w.jahrgang = QString::number(p.jahrgang);
+        w.starts.reserve(p.starts.size());
         for (const ExStart& st : p.starts)
-            w.starts << StandStart{QString::number(st.wkNr), st.zeit, {}};
+            w.starts << StandStart{nummern.text(st.wkNr), st.zeit, {}};
         s.schwimmer << w;
     }
     for (const ExStaffel& t : m.staffeln) {
         StandStaffel w{QString::number(t.nummer), t.klasse, lenex ? QString(t.geschlecht) : QString(), {}};
         for (const ExStart& st : t.starts)
-            w.starts << StandStart{QString::number(st.wkNr), st.zeit, {}};
+            w.starts << StandStart{nummern.text(st.wkNr), st.zeit, {}};
         s.staffeln << w;
     }
     return s;
 }
 
 Meldestand ausDatei(const GeleseneMeldeliste& g, bool lenex) {
+    Nummern nummern;
     Meldestand s;
+    s.kampfrichter.reserve(g.kampfrichter.size());
+    s.schwimmer.reserve(g.personen.size());
+    s.staffeln.reserve(g.staffeln.size());
     s.verein = g.verein.name;
     s.vereinId = g.verein.kennzahl;
     for (const GelesenerKampfrichter& k : g.kampfrichter)
@@ -78,22 +107,24 @@ Meldestand ausDatei(const GeleseneMeldeliste& g, bool lenex) {
         w.pass = QString::number(p.dsvId);
         w.geschlecht = QString(p.geschlecht);
         w.jahrgang = QString::number(p.jahrgang);
+        w.starts.reserve(p.starts.size());
         for (const GelesenerStart& st : p.starts)
-            w.starts << StandStart{QString::number(st.wkNr), st.zeit, {}};
+            w.starts << StandStart{nummern.text(st.wkNr), st.zeit, {}};
         s.schwimmer << w;
     }
     for (const GeleseneStaffel& t : g.staffeln) {
         StandStaffel w{QString::number(t.nummer), t.name, lenex ? QString(t.geschlecht) : QString(), {}};
         for (const GelesenerStart& st : t.starts)
-            w.starts << StandStart{QString::number(st.wkNr), st.zeit, {}};
+            w.starts << StandStart{nummern.text(st.wkNr), st.zeit, {}};
         s.staffeln << w;
     }
     return s;
 }
 
-// The model's starts of one record against the record's slots.
-template <class R>
-void vergleicheStarts(const R& satz, const QList<ExStart>& starts, bool mitStunden, const QString& wer,
+// The model's starts of one record against the record's slots; `wer` names the swimmer or
+// team, asked only when there is something to say.
+template <class R, class Wer>
+void vergleicheStarts(const R& satz, const QList<ExStart>& starts, bool mitStunden, const Wer& wer,
                       QStringList& aus) {
     bool benutzt[AnzahlMeldungen] = {};
     for (const ExStart& s : starts) {
@@ -109,7 +140,7 @@ void vergleicheStarts(const R& satz, const QList<ExStart>& starts, bool mitStund
             aus << tr3("%1: der Start in Wettkampf %2 (%3) steht nicht so in den Meldungen",
                        "%1: the start in event %2 (%3) is not so in the records",
                        "%1 : le départ dans l'épreuve %2 (%3) n'est pas ainsi dans les données")
-                       .arg(wer, QString::number(s.wkNr), ZeitText(s.zeit));
+                       .arg(wer(), QString::number(s.wkNr), ZeitText(s.zeit));
     }
 }
 
@@ -120,74 +151,82 @@ Meldestand MeldestandAusMeldeliste(const GeleseneMeldeliste& g) {
 }
 Meldestand MeldestandAusModell(const Exportmodell& m, bool lenex) { return ausModell(m, lenex); }
 
-QStringList VergleicheModellMitDaten(const Exportmodell& m) {
-    Global& g = G();
+QStringList VergleicheModellMitDaten(const Exportmodell& m) { return VergleicheModellMitDaten(m, LeseMeldedaten()); }
+
+QStringList VergleicheModellMitDaten(const Exportmodell& m, const Meldedaten& daten) {
     QStringList aus;
-    bool mitStunden;
-    {
-        Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
-        mitStunden = f->readAt<TVeranstaltungRecord>(0).ZeitenMitStunden();
+    const bool mitStunden = daten.veranstaltung.ZeitenMitStunden();
+    // A record the model names but the records lack counts as one without entries.
+    for (const ExPerson& p : m.personen) {
+        const TEinzelmeldungRecord* r = daten.einzelSatz(p.satz);
+        vergleicheStarts(r ? *r : TEinzelmeldungRecord(), p.starts, mitStunden,
+                         [&] { return tr3("Schwimmer %1", "Swimmer %1", "Nageur %1").arg(p.dsvName()); }, aus);
     }
-    {
-        Geoeffnet f(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
-        for (const ExPerson& p : m.personen)
-            vergleicheStarts(f->readAt<TEinzelmeldungRecord>(p.satz), p.starts, mitStunden,
-                             tr3("Schwimmer %1", "Swimmer %1", "Nageur %1").arg(p.dsvName()), aus);
+    for (const ExStaffel& t : m.staffeln) {
+        const TStaffelmeldungRecord* r = daten.staffelSatz(t.satz);
+        vergleicheStarts(r ? *r : TStaffelmeldungRecord(), t.starts, mitStunden,
+                         [&] {
+                             return tr3("Staffel %1 \"%2\"", "Relay team %1 \"%2\"", "Relais %1 \"%2\"")
+                                 .arg(QString::number(t.nummer), t.klasse);
+                         },
+                         aus);
     }
-    {
-        Geoeffnet f(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
-        for (const ExStaffel& t : m.staffeln)
-            vergleicheStarts(f->readAt<TStaffelmeldungRecord>(t.satz), t.starts, mitStunden,
-                             tr3("Staffel %1 \"%2\"", "Relay team %1 \"%2\"", "Relais %1 \"%2\"")
-                                 .arg(QString::number(t.nummer), t.klasse),
-                             aus);
-    }
-    {
-        Geoeffnet f(g.KariDatei, TKampfrichterRecord::Groesse);
-        for (const ExKampfrichter& k : m.kampfrichter) {
-            const TKampfrichterRecord r = f->readAt<TKampfrichterRecord>(k.satz);
-            QList<int> erfasst;
-            for (int a = 1; a <= 255; ++a)
-                if (r.Einsatz(a))
-                    erfasst << a;
-            if (sortiert(k.abschnitte) != erfasst)
-                aus << tr3("Kampfrichter \"%1\": die Abschnitte stimmen nicht mit den Meldungen überein",
-                           "Official \"%1\": the sections do not agree with the records",
-                           "Officiel \"%1\" : les réunions ne correspondent pas aux données")
-                           .arg(k.name);
-        }
+    for (const ExKampfrichter& k : m.kampfrichter) {
+        const TKampfrichterRecord* r = daten.kampfrichterSatz(k.satz);
+        QList<int> erfasst;
+        for (int a = 1; r && a <= 255; ++a)
+            if (r->Einsatz(a))
+                erfasst << a;
+        if (sortiert(k.abschnitte) != erfasst)
+            aus << tr3("Kampfrichter \"%1\": die Abschnitte stimmen nicht mit den Meldungen überein",
+                       "Official \"%1\": the sections do not agree with the records",
+                       "Officiel \"%1\" : les réunions ne correspondent pas aux données")
+                       .arg(k.name);
     }
     return aus;
 }
 
-namespace {
+MeldelistenPruefung::MeldelistenPruefung(const Exportmodell& m, const Meldedaten& daten)
+    : m_modell(m), m_abweichungen(VergleicheModellMitDaten(m, daten)) {}
 
-void pruefeMeldeliste(const QString& pfad, const Exportmodell& m, const std::function<GeleseneMeldeliste()>& lies) {
+void MeldelistenPruefung::pruefe(const QString& pfad) {
+    pruefe(pfad, [&] { return LeseMeldeliste(pfad); });
+}
+
+void MeldelistenPruefung::pruefe(const QByteArray& inhalt, const QString& pfad) {
+    pruefe(pfad, [&] {
+        return QFileInfo(pfad).suffix().compare(QStringLiteral("lef"), Qt::CaseInsensitive) == 0
+                   ? LeseLenexMeldeliste(inhalt, pfad)
+                   : LeseDsvMeldeliste(inhalt, pfad);
+    });
+}
+
+void MeldelistenPruefung::pruefe(const QString& pfad, const std::function<GeleseneMeldeliste()>& lies) {
     GeleseneMeldeliste g;
     try {
         g = lies();
     } catch (const IoFehler& e) {
         throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
     }
-    const bool lenex = g.format == QLatin1String("LENEX");
-    QStringList u = VergleicheMeldestand(MeldestandAusModell(m, lenex), MeldestandAusMeldeliste(g));
-    u << VergleicheModellMitDaten(m);
+    const int form = g.format == QLatin1String("LENEX") ? 1 : 0;
+    if (form != m_form) {
+        m_soll = MeldestandAusModell(m_modell, form == 1);
+        m_form = form;
+    }
+    const Meldestand gelesen = MeldestandAusMeldeliste(g);
+    g = GeleseneMeldeliste(); // no longer needed while comparing
+    QStringList u = VergleicheMeldestand(m_soll, gelesen);
+    u << m_abweichungen;
     if (!u.isEmpty())
         throw IoFehler(RueckpruefungsFehler(pfad, u));
 }
 
-} // namespace
-
 void PruefeMeldeliste(const QString& pfad, const Exportmodell& m) {
-    pruefeMeldeliste(pfad, m, [&] { return LeseMeldeliste(pfad); });
+    MeldelistenPruefung(m, LeseMeldedaten()).pruefe(pfad);
 }
 
 void PruefeMeldeliste(const QByteArray& inhalt, const QString& pfad, const Exportmodell& m) {
-    pruefeMeldeliste(pfad, m, [&] {
-        return QFileInfo(pfad).suffix().compare(QStringLiteral("lef"), Qt::CaseInsensitive) == 0
-                   ? LeseLenexMeldeliste(inhalt, pfad)
-                   : LeseDsvMeldeliste(inhalt, pfad);
-    });
+    MeldelistenPruefung(m, LeseMeldedaten()).pruefe(inhalt, pfad);
 }
 
 } // namespace zr

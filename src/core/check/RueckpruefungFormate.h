@@ -4,10 +4,16 @@
 #include "core/check/Meldestand.h"
 #include "core/formats/Exportmodell.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zr {
+
+struct GeleseneMeldeliste;
+struct Meldedaten;
 
 // Reads the file at `pfad` (.DSV7, .DSV8 or .lef) and compares swimmers, starts, entry times,
 // teams, officials and their sections with `m`, and the starts and sections of `m` with the
@@ -18,12 +24,32 @@ void PruefeMeldeliste(const QString& pfad, const Exportmodell& m);
 // name calls for).
 void PruefeMeldeliste(const QByteArray& inhalt, const QString& pfad, const Exportmodell& m);
 
+// The same for every file of one transfer, with the records the model was built from.
+// The file is compared with the model in the file's form, and the model with the records
+// themselves, never with anything derived from the model: a fault of a writer shows as a
+// difference to the model, a fault in the making of the model as a difference to the records.
+// That comparison and the model's form for DSV 7/8 or Lenex are made once, not once per file.
+class MeldelistenPruefung {
+public:
+    MeldelistenPruefung(const Exportmodell& m, const Meldedaten& daten);
+    void pruefe(const QString& pfad);
+    void pruefe(const QByteArray& inhalt, const QString& pfad);
+
+private:
+    void pruefe(const QString& pfad, const std::function<GeleseneMeldeliste()>& lies);
+
+    const Exportmodell& m_modell;
+    QStringList m_abweichungen; // the model against the records
+    Meldestand m_soll;          // the model in the form of the last file checked
+    int m_form = -1;            // that form: 0 DSV 7/8, 1 Lenex
+};
+
 // What a file of the new formats holds, and the model in the same form, to compare the two.
-struct GeleseneMeldeliste;
 Meldestand MeldestandAusMeldeliste(const GeleseneMeldeliste& g);
 Meldestand MeldestandAusModell(const Exportmodell& m, bool lenex);
 
 // What differs between the model and the records it was built from; empty when they agree.
 QStringList VergleicheModellMitDaten(const Exportmodell& m);
+QStringList VergleicheModellMitDaten(const Exportmodell& m, const Meldedaten& daten);
 
 } // namespace zr

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 namespace zr {
 namespace {
@@ -17,51 +18,131 @@ namespace {
                        .arg(QDir::toNativeSeparators(datei), QString::number(zeile), was));
 }
 
-// Fields of each element of the Vereinsmeldeliste, by format version.
-int feldzahl(const QString& element, int version) {
-    static const QHash<QString, int> sieben{
-        {QStringLiteral("FORMAT"), 2},        {QStringLiteral("ERZEUGER"), 3},      {QStringLiteral("VERANSTALTUNG"), 4},
-        {QStringLiteral("ABSCHNITT"), 4},     {QStringLiteral("WETTKAMPF"), 10},    {QStringLiteral("VEREIN"), 4},
-        {QStringLiteral("ANSPRECHPARTNER"), 8}, {QStringLiteral("KARIMELDUNG"), 3}, {QStringLiteral("KARIABSCHNITT"), 3},
-        {QStringLiteral("TRAINER"), 2},       {QStringLiteral("PNMELDUNG"), 10},    {QStringLiteral("HANDICAP"), 7},
-        {QStringLiteral("STARTPN"), 3},       {QStringLiteral("STMELDUNG"), 6},     {QStringLiteral("STARTST"), 3},
-        {QStringLiteral("STAFFELPERSON"), 4},
-    };
-    static const QHash<QString, int> achtMehr{
-        {QStringLiteral("VEREIN"), 5}, {QStringLiteral("KARIMELDUNG"), 4}, {QStringLiteral("TRAINER"), 3}};
-    if (version >= 8 && achtMehr.contains(element))
-        return achtMehr.value(element);
-    return sieben.value(element, -1);
+// The elements of the Vereinsmeldeliste with their fields by format version, the most frequent
+// first (they are looked up for every line).
+enum ElementArt {
+    StartPn, PnMeldung, StartSt, StMeldung, KariAbschnitt, KariMeldung, Wettkampf, Abschnitt, Format, Erzeuger,
+    Veranstaltung, Verein, Ansprechpartner, Trainer, Handicap, StaffelPerson, AnzahlArten
+};
+struct ElementFelder {
+    const char* name;
+    int sieben; // fields in Format 7
+    int acht;   // fields in Format 8
+};
+constexpr ElementFelder kElemente[AnzahlArten] = {
+    {"STARTPN", 3, 3},   {"PNMELDUNG", 10, 10},    {"STARTST", 3, 3},     {"STMELDUNG", 6, 6},
+    {"KARIABSCHNITT", 3, 3}, {"KARIMELDUNG", 3, 4}, {"WETTKAMPF", 10, 10}, {"ABSCHNITT", 4, 4},
+    {"FORMAT", 2, 2},    {"ERZEUGER", 3, 3},       {"VERANSTALTUNG", 4, 4}, {"VEREIN", 4, 5},
+    {"ANSPRECHPARTNER", 8, 8}, {"TRAINER", 2, 3},  {"HANDICAP", 7, 7},    {"STAFFELPERSON", 4, 4},
+};
+
+// The element's kind; -1 for a name the format does not know.
+int elementArt(QStringView name) {
+    for (int i = 0; i < AnzahlArten; ++i)
+        if (name == QLatin1StringView(kElemente[i].name))
+            return i;
+    return -1;
+}
+
+int elementArt(const char* name) { return elementArt(QStringView(QString::fromLatin1(name))); }
+
+using Felder = QVarLengthArray<QStringView, 16>;
+
+// Splits the decoded file into its elements and hands each to fn(zeile, name, felder): views
+// into `text`, no copies. Comment lines and empty lines are left out.
+template <class F>
+void zerlege(const QString& text, const QString& datei, F&& fn) {
+    const QStringView alles(text);
+    Felder felder;
+    int nr = 0;
+    qsizetype von = 0;
+    while (von < alles.size()) {
+        ++nr;
+        const qsizetype lf = alles.indexOf(QLatin1Char('\n'), von);
+        if (lf < 0 || lf == von || alles.at(lf - 1) != QLatin1Char('\r'))
+            kaputt(datei, nr, tr3("die Zeile endet nicht mit CR LF.", "the line does not end with CR LF.",
+                                  "la ligne ne se termine pas par CR LF."));
+        const QStringView zeile = alles.sliced(von, lf - 1 - von);
+        von = lf + 1;
+        if (zeile.contains(QLatin1Char('\r')))
+            kaputt(datei, nr, tr3("die Zeile enthält ein einzelnes CR.", "the line holds a lone CR.",
+                                  "la ligne contient un CR isolé."));
+        const QStringView t = zeile.trimmed();
+        if (t.isEmpty() || (t.startsWith(u"(*") && t.endsWith(u"*)")))
+            continue;
+        felder.clear();
+        const qsizetype doppelpunkt = zeile.indexOf(QLatin1Char(':'));
+        if (doppelpunkt < 0) {
+            fn(nr, t, felder);
+            continue;
+        }
+        const QStringView name = zeile.first(doppelpunkt).trimmed();
+        QStringView rest = zeile.sliced(doppelpunkt + 1);
+        if (!rest.endsWith(QLatin1Char(';')))
+            kaputt(datei, nr, tr3("das letzte Feld von %1 endet nicht mit \";\".", "the last field of %1 does not end in \";\".",
+                                  "le dernier champ de %1 ne se termine pas par \";\".")
+                                  .arg(name.toString()));
+        rest.chop(1);
+        for (qsizetype a = 0;;) {
+            const qsizetype ende = rest.indexOf(QLatin1Char(';'), a);
+            if (ende < 0) {
+                felder.append(rest.sliced(a));
+                break;
+            }
+            felder.append(rest.sliced(a, ende - a));
+            a = ende + 1;
+        }
+        fn(nr, name, felder);
+    }
+}
+
+// The file as text, refused when it starts with a BOM or is no UTF-8.
+QString dsvText(const QByteArray& bytes, const QString& datei) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        kaputt(datei, 1, tr3("die Datei beginnt mit einer Bytefolge-Marke (BOM).", "the file starts with a byte order mark.",
+                             "le fichier commence par une marque d'ordre des octets."));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        kaputt(datei, 1, tr3("der Text ist kein UTF-8.", "the text is not UTF-8.", "le texte n'est pas en UTF-8."));
+    return text;
 }
 
 class Pruefer {
 public:
-    Pruefer(const QString& datei, const DsvElement& e) : m_datei(datei), m_e(e) {}
-    QString text(int i, bool pflicht = false) const {
-        const QString t = m_e.felder.value(i).trimmed();
+    Pruefer(const QString& datei, int zeile, QStringView name, const Felder& felder)
+        : m_datei(datei), m_zeile(zeile), m_name(name), m_felder(felder) {}
+    QStringView feld(int i, bool pflicht = false) const {
+        const QStringView t = i < m_felder.size() ? m_felder[i].trimmed() : QStringView();
         if (pflicht && t.isEmpty())
             fehler(i, tr3("das Pflichtfeld ist leer.", "the required field is empty.", "le champ obligatoire est vide."));
         return t;
     }
+    QString text(int i, bool pflicht = false) const { return feld(i, pflicht).toString(); }
     qint64 zahl(int i, bool pflicht = true, qint64 max = -1) const {
-        const QString t = text(i, pflicht);
+        const QStringView t = feld(i, pflicht);
         if (t.isEmpty())
             return 0;
-        static const QRegularExpression ziffern(QStringLiteral("^\\d{1,10}$"));
-        if (!ziffern.match(t).hasMatch())
-            fehler(i, tr3("\"%1\" ist keine Zahl.", "\"%1\" is no number.", "\"%1\" n'est pas un nombre.").arg(t));
-        const qint64 n = t.toLongLong();
+        const qint64 n = ZiffernZahl(t, 10);
+        if (n < 0)
+            fehler(i, tr3("\"%1\" ist keine Zahl.", "\"%1\" is no number.", "\"%1\" n'est pas un nombre.").arg(t.toString()));
         if (max >= 0 && n > max)
             fehler(i, tr3("%1 liegt über %2.", "%1 is above %2.", "%1 dépasse %2.").arg(QString::number(n), QString::number(max)));
         return n;
     }
-    QString wert(int i, const QStringList& erlaubt, bool pflicht = true) const {
-        const QString t = text(i, pflicht);
-        if (!t.isEmpty() && !erlaubt.contains(t))
-            fehler(i, tr3("\"%1\" ist keiner der Werte %2.", "\"%1\" is none of the values %2.",
-                          "\"%1\" n'est aucune des valeurs %2.")
-                          .arg(t, erlaubt.join(QLatin1Char(' '))));
-        return t;
+    QStringView wert(int i, std::initializer_list<const char*> erlaubt, bool pflicht = true) const {
+        const QStringView t = feld(i, pflicht);
+        if (t.isEmpty())
+            return t;
+        for (const char* e : erlaubt)
+            if (t == QLatin1StringView(e))
+                return t;
+        QStringList werte;
+        for (const char* e : erlaubt)
+            werte << QString::fromLatin1(e);
+        fehler(i, tr3("\"%1\" ist keiner der Werte %2.", "\"%1\" is none of the values %2.",
+                      "\"%1\" n'est aucune des valeurs %2.")
+                      .arg(t.toString(), werte.join(QLatin1Char(' '))));
     }
     QDate datum(int i) const {
         const QString t = text(i, true);
@@ -81,193 +162,196 @@ public:
                           .arg(t));
         return u;
     }
+    // "HH:MM:SS,hh" in hundredths, minutes and seconds below 60; 0 for an empty field.
     qint64 zeit(int i) const {
-        const QString t = text(i);
+        const QStringView t = feld(i);
         if (t.isEmpty())
             return 0;
-        static const QRegularExpression re(QStringLiteral("^(\\d\\d):([0-5]\\d):([0-5]\\d),(\\d\\d)$"));
-        const auto m = re.match(t);
-        if (!m.hasMatch())
+        const qint64 h = HundertstelAusUhrform(t, QLatin1Char(','));
+        if (h < 0)
             fehler(i, tr3("\"%1\" ist keine Zeit HH:MM:SS,hh.", "\"%1\" is no time HH:MM:SS,hh.",
                           "\"%1\" n'est pas un temps HH:MM:SS,hh.")
-                          .arg(t));
-        return ((m.captured(1).toLongLong() * 60 + m.captured(2).toInt()) * 60 + m.captured(3).toInt()) * 100 +
-               m.captured(4).toInt();
+                          .arg(t.toString()));
+        return h;
     }
     [[noreturn]] void fehler(int i, const QString& was) const {
-        kaputt(m_datei, m_e.zeile,
-               tr3("%1, Feld %2: %3", "%1, field %2: %3", "%1, champ %2 : %3").arg(m_e.name, QString::number(i + 1), was));
+        kaputt(m_datei, m_zeile,
+               tr3("%1, Feld %2: %3", "%1, field %2: %3", "%1, champ %2 : %3").arg(m_name.toString(), QString::number(i + 1), was));
     }
 
 private:
     const QString& m_datei;
-    const DsvElement& m_e;
+    int m_zeile;
+    QStringView m_name;
+    const Felder& m_felder;
 };
 
 } // namespace
 
-QList<DsvElement> ZerlegeDsv(const QByteArray& bytes, const QString& datei) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        kaputt(datei, 1, tr3("die Datei beginnt mit einer Bytefolge-Marke (BOM).", "the file starts with a byte order mark.",
-                             "le fichier commence par une marque d'ordre des octets."));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        kaputt(datei, 1, tr3("der Text ist kein UTF-8.", "the text is not UTF-8.", "le texte n'est pas en UTF-8."));
-    QList<DsvElement> liste;
-    int nr = 0;
-    qsizetype von = 0;
-    while (von < text.size()) {
-        ++nr;
-        const qsizetype lf = text.indexOf(QLatin1Char('\n'), von);
-        if (lf < 0 || lf == von || text.at(lf - 1) != QLatin1Char('\r'))
-            kaputt(datei, nr, tr3("die Zeile endet nicht mit CR LF.", "the line does not end with CR LF.",
-                                  "la ligne ne se termine pas par CR LF."));
-        const QString zeile = text.mid(von, lf - 1 - von);
-        von = lf + 1;
-        if (zeile.contains(QLatin1Char('\r')))
-            kaputt(datei, nr, tr3("die Zeile enthält ein einzelnes CR.", "the line holds a lone CR.",
-                                  "la ligne contient un CR isolé."));
-        const QString t = zeile.trimmed();
-        if (t.isEmpty() || (t.startsWith(QStringLiteral("(*")) && t.endsWith(QStringLiteral("*)"))))
-            continue;
-        DsvElement e;
-        e.zeile = nr;
-        const qsizetype doppelpunkt = zeile.indexOf(QLatin1Char(':'));
-        if (doppelpunkt < 0) {
-            e.name = t;
-            liste << e;
-            continue;
-        }
-        e.name = zeile.left(doppelpunkt).trimmed();
-        QString rest = zeile.mid(doppelpunkt + 1);
-        if (!rest.endsWith(QLatin1Char(';')))
-            kaputt(datei, nr, tr3("das letzte Feld von %1 endet nicht mit \";\".", "the last field of %1 does not end in \";\".",
-                                  "le dernier champ de %1 ne se termine pas par \";\".")
-                                  .arg(e.name));
-        rest.chop(1);
-        e.felder = rest.split(QLatin1Char(';'));
-        liste << e;
+qint64 ZiffernZahl(QStringView t, qsizetype hoechstens) {
+    if (t.isEmpty() || t.size() > hoechstens)
+        return -1;
+    qint64 n = 0;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        n = n * 10 + (c.unicode() - '0');
     }
-    return liste;
+    return n;
+}
+
+qint64 HundertstelAusUhrform(QStringView t, QChar komma) {
+    const auto teil = [&](qsizetype von) { return t.size() == 11 ? ZiffernZahl(t.sliced(von, 2), 2) : -1; };
+    const qint64 hh = teil(0), mm = teil(3), ss = teil(6), hs = teil(9);
+    if (hh < 0 || mm < 0 || ss < 0 || hs < 0 || mm > 59 || ss > 59 || t[2] != QLatin1Char(':') ||
+        t[5] != QLatin1Char(':') || t[8] != komma)
+        return -1;
+    return ((hh * 60 + mm) * 60 + ss) * 100 + hs;
 }
 
 GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& datei) {
-    const QList<DsvElement> elemente = ZerlegeDsv(bytes, datei);
+    const QString text = dsvText(bytes, datei);
+    // A first pass checks the lines and finds the first and the last element, so that a
+    // damaged line anywhere is named before what its neighbours say.
+    struct Erstes {
+        int zeile = 0;
+        QString name;
+        QStringList felder;
+    } erstes;
+    int letzteZeile = 0;
+    bool letztesIstEnde = false;
+    qsizetype elemente = 0;
+    zerlege(text, datei, [&](int zeile, QStringView name, const Felder& felder) {
+        if (elemente++ == 0) {
+            erstes.zeile = zeile;
+            erstes.name = name.toString();
+            for (QStringView f : felder)
+                erstes.felder << f.toString();
+        }
+        letzteZeile = zeile;
+        letztesIstEnde = name == u"DATEIENDE" && felder.isEmpty();
+    });
     GeleseneMeldeliste m;
-    if (elemente.isEmpty() || elemente.first().name != u"FORMAT")
-        kaputt(datei, elemente.isEmpty() ? 1 : elemente.first().zeile,
+    if (elemente == 0 || erstes.name != u"FORMAT")
+        kaputt(datei, elemente == 0 ? 1 : erstes.zeile,
                tr3("das erste Element ist nicht FORMAT.", "the first element is not FORMAT.",
                    "le premier élément n'est pas FORMAT."));
-    const DsvElement& format = elemente.first();
-    if (format.felder.size() != 2 || format.felder.value(0).trimmed() != u"Vereinsmeldeliste" ||
-        (format.felder.value(1).trimmed() != u"7" && format.felder.value(1).trimmed() != u"8"))
-        kaputt(datei, format.zeile, tr3("keine Vereinsmeldeliste des Formats 7 oder 8.",
+    if (erstes.felder.size() != 2 || erstes.felder.value(0).trimmed() != u"Vereinsmeldeliste" ||
+        (erstes.felder.value(1).trimmed() != u"7" && erstes.felder.value(1).trimmed() != u"8"))
+        kaputt(datei, erstes.zeile, tr3("keine Vereinsmeldeliste des Formats 7 oder 8.",
                                         "no Vereinsmeldeliste of Format 7 or 8.",
                                         "pas de Vereinsmeldeliste du format 7 ou 8."));
-    const int version = format.felder.value(1).trimmed().toInt();
+    const int version = erstes.felder.value(1).trimmed().toInt();
     m.format = QStringLiteral("DSV%1").arg(version);
-    if (elemente.last().name != u"DATEIENDE" || !elemente.last().felder.isEmpty())
-        kaputt(datei, elemente.last().zeile, tr3("das letzte Element ist nicht DATEIENDE.",
-                                                 "the last element is not DATEIENDE.",
-                                                 "le dernier élément n'est pas DATEIENDE."));
+    if (!letztesIstEnde)
+        kaputt(datei, letzteZeile, tr3("das letzte Element ist nicht DATEIENDE.",
+                                       "the last element is not DATEIENDE.",
+                                       "le dernier élément n'est pas DATEIENDE."));
 
-    QHash<QString, int> anzahl;
+    int anzahl[AnzahlArten] = {};
     QSet<int> abschnitte, wettkaempfe, kampfrichter;
     QHash<int, qsizetype> personen, staffeln;
-    const QStringList geschlechtPerson{QStringLiteral("M"), QStringLiteral("W"), QStringLiteral("D")};
-    for (qsizetype pos = 1; pos < elemente.size(); ++pos) {
-        const DsvElement& e = elemente[pos];
-        const int soll = feldzahl(e.name, version);
-        if (e.name == u"DATEIENDE") {
-            if (pos != elemente.size() - 1)
-                kaputt(datei, e.zeile, tr3("DATEIENDE steht nicht am Ende.", "DATEIENDE is not at the end.",
-                                           "DATEIENDE n'est pas à la fin."));
-            continue;
+    const std::initializer_list<const char*> geschlechtPerson{"M", "W", "D"};
+    qsizetype pos = -1;
+    zerlege(text, datei, [&](int zeile, QStringView name, const Felder& felder) {
+        if (++pos == 0)
+            return; // FORMAT, checked above
+        if (name == u"DATEIENDE") {
+            if (pos != elemente - 1)
+                kaputt(datei, zeile, tr3("DATEIENDE steht nicht am Ende.", "DATEIENDE is not at the end.",
+                                         "DATEIENDE n'est pas à la fin."));
+            return;
         }
-        if (soll < 0)
-            kaputt(datei, e.zeile, tr3("unbekanntes Element \"%1\".", "unknown element \"%1\".", "élément inconnu \"%1\".")
-                                       .arg(e.name));
-        if (e.felder.size() != soll)
-            kaputt(datei, e.zeile, tr3("%1 hat %2 Felder, Format %3 verlangt %4.", "%1 has %2 fields, Format %3 wants %4.",
-                                       "%1 a %2 champs, le format %3 en demande %4.")
-                                       .arg(e.name, QString::number(e.felder.size()), QString::number(version), QString::number(soll)));
-        ++anzahl[e.name];
-        const Pruefer p(datei, e);
+        const int art = elementArt(name);
+        if (art < 0)
+            kaputt(datei, zeile, tr3("unbekanntes Element \"%1\".", "unknown element \"%1\".", "élément inconnu \"%1\".")
+                                     .arg(name.toString()));
+        const int soll = version >= 8 ? kElemente[art].acht : kElemente[art].sieben;
+        if (felder.size() != soll)
+            kaputt(datei, zeile, tr3("%1 hat %2 Felder, Format %3 verlangt %4.", "%1 has %2 fields, Format %3 wants %4.",
+                                     "%1 a %2 champs, le format %3 en demande %4.")
+                                     .arg(name.toString(), QString::number(felder.size()), QString::number(version),
+                                          QString::number(soll)));
+        ++anzahl[art];
+        const Pruefer p(datei, zeile, name, felder);
         const auto verweis = [&](bool da, int feld, const char* ziel) {
             if (!da)
                 p.fehler(feld, tr3("verweist auf kein vorher stehendes %1.", "refers to no %1 before it.",
                                    "ne renvoie à aucun %1 qui le précède.")
                                    .arg(QLatin1String(ziel)));
         };
-        if (e.name == u"FORMAT") {
-            kaputt(datei, e.zeile, tr3("FORMAT steht zweimal in der Datei.", "FORMAT occurs twice.",
-                                       "FORMAT apparaît deux fois."));
-        } else if (e.name == u"ERZEUGER") {
+        switch (art) {
+        case Format:
+            kaputt(datei, zeile, tr3("FORMAT steht zweimal in der Datei.", "FORMAT occurs twice.",
+                                     "FORMAT apparaît deux fois."));
+        case Erzeuger:
             m.software = p.text(0, true);
             m.softwareVersion = p.text(1, true);
             m.kontaktEmail = p.text(2, true);
-        } else if (e.name == u"VERANSTALTUNG") {
+            break;
+        case Veranstaltung:
             m.veranstaltung = p.text(0, true);
             m.ort = p.text(1, true);
-            m.bahnlaenge = p.wert(2, {QStringLiteral("16"), QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("33"),
-                                      QStringLiteral("50"), QStringLiteral("FW"), QStringLiteral("X")});
-            m.zeitmessung = p.wert(3, {QStringLiteral("HANDZEIT"), QStringLiteral("AUTOMATISCH"),
-                                       QStringLiteral("HALBAUTOMATISCH")});
-        } else if (e.name == u"ABSCHNITT") {
+            m.bahnlaenge = p.wert(2, {"16", "20", "25", "33", "50", "FW", "X"}).toString();
+            m.zeitmessung = p.wert(3, {"HANDZEIT", "AUTOMATISCH", "HALBAUTOMATISCH"}).toString();
+            break;
+        case Abschnitt: {
             GelesenerAbschnitt a;
             a.nr = int(p.zahl(0, true, 99));
             a.datum = p.datum(1);
             a.anfangszeit = p.uhrzeit(2);
-            p.wert(3, {QStringLiteral("J"), QStringLiteral("N")}, false);
+            p.wert(3, {"J", "N"}, false);
             if (abschnitte.contains(a.nr))
                 p.fehler(0, tr3("der Abschnitt %1 steht zweimal in der Datei.", "section %1 occurs twice.",
                                 "la section %1 apparaît deux fois.")
                                 .arg(a.nr));
             abschnitte << a.nr;
             m.abschnitte << a;
-        } else if (e.name == u"WETTKAMPF") {
+            break;
+        }
+        case Wettkampf: {
             GelesenerWettkampf w;
             w.nr = int(p.zahl(0, true, 999));
-            w.art = p.wert(1, {QStringLiteral("V"), QStringLiteral("Z"), QStringLiteral("F"), QStringLiteral("E")});
+            w.art = p.wert(1, {"V", "Z", "F", "E"}).toString();
             w.abschnitt = int(p.zahl(2, true, 99));
             verweis(abschnitte.contains(w.abschnitt), 2, "ABSCHNITT");
-            w.starter = p.text(3).isEmpty() ? 1 : int(p.zahl(3));
+            w.starter = p.feld(3).isEmpty() ? 1 : int(p.zahl(3));
             w.strecke = int(p.zahl(4, true, 25000));
-            w.technik = p.wert(5, {QStringLiteral("F"), QStringLiteral("R"), QStringLiteral("B"), QStringLiteral("S"),
-                                   QStringLiteral("L"), QStringLiteral("X")});
-            QStringList ausuebung{QStringLiteral("GL"), QStringLiteral("BE"), QStringLiteral("AR"), QStringLiteral("ST"),
-                                  QStringLiteral("WE"), QStringLiteral("GB"), QStringLiteral("X")};
-            QStringList geschlecht{QStringLiteral("M"), QStringLiteral("W"), QStringLiteral("X")};
+            w.technik = p.wert(5, {"F", "R", "B", "S", "L", "X"}).toString();
             if (version >= 8) {
-                ausuebung << QStringLiteral("KB") << QStringLiteral("KR");
-                geschlecht << QStringLiteral("D");
+                w.ausuebung = p.wert(6, {"GL", "BE", "AR", "ST", "WE", "GB", "X", "KB", "KR"}).toString();
+                w.geschlecht = p.wert(7, {"M", "W", "X", "D"}).at(0);
+            } else {
+                w.ausuebung = p.wert(6, {"GL", "BE", "AR", "ST", "WE", "GB", "X"}).toString();
+                w.geschlecht = p.wert(7, {"M", "W", "X"}).at(0);
             }
-            w.ausuebung = p.wert(6, ausuebung);
-            w.geschlecht = p.wert(7, geschlecht).at(0);
             p.zahl(8, false, 999);
-            p.wert(9, {QStringLiteral("V"), QStringLiteral("Z"), QStringLiteral("F"), QStringLiteral("E")}, false);
+            p.wert(9, {"V", "Z", "F", "E"}, false);
             if (wettkaempfe.contains(w.nr))
                 p.fehler(0, tr3("der Wettkampf %1 steht zweimal in der Datei.", "event %1 occurs twice.",
                                 "l'épreuve %1 apparaît deux fois.")
                                 .arg(w.nr));
             wettkaempfe << w.nr;
             m.wettkaempfe << w;
-        } else if (e.name == u"VEREIN") {
+            break;
+        }
+        case Verein:
             m.verein.name = p.text(0, true);
             m.verein.kennzahl = QString::number(p.zahl(1));
             m.verein.lsv = int(p.zahl(2));
             m.verein.nation = p.text(3, true);
             if (version >= 8)
-                m.verein.lastschrift = p.wert(4, {QStringLiteral("J"), QStringLiteral("N")}, false);
-        } else if (e.name == u"ANSPRECHPARTNER") {
+                m.verein.lastschrift = p.wert(4, {"J", "N"}, false).toString();
+            break;
+        case Ansprechpartner:
             m.kontakt = {p.text(0, true), p.text(1), p.text(2), p.text(3), p.text(4), p.text(5), p.text(6),
                          p.text(7, true)};
-        } else if (e.name == u"KARIMELDUNG") {
+            break;
+        case KariMeldung: {
             GelesenerKampfrichter k;
             k.nr = int(p.zahl(0));
             k.name = p.text(1, true);
-            k.gruppe = p.wert(2, {QStringLiteral("WKR"), QStringLiteral("AUS"), QStringLiteral("SCH"), QStringLiteral("SPR")});
+            k.gruppe = p.wert(2, {"WKR", "AUS", "SCH", "SPR"}).toString();
             if (version >= 8)
                 p.wert(3, geschlechtPerson, false);
             if (kampfrichter.contains(k.nr))
@@ -276,7 +360,9 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
                                 .arg(k.nr));
             kampfrichter << k.nr;
             m.kampfrichter << k;
-        } else if (e.name == u"KARIABSCHNITT") {
+            break;
+        }
+        case KariAbschnitt: {
             const int nr = int(p.zahl(0));
             const int abschnitt = int(p.zahl(1, true, 99));
             verweis(kampfrichter.contains(nr), 0, "KARIMELDUNG");
@@ -284,21 +370,24 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
             for (GelesenerKampfrichter& k : m.kampfrichter)
                 if (k.nr == nr)
                     k.abschnitte << abschnitt;
-        } else if (e.name == u"PNMELDUNG") {
+            break;
+        }
+        case PnMeldung: {
             GelesenePerson pn;
-            pn.name = p.text(0, true);
-            const qsizetype komma = pn.name.indexOf(QStringLiteral(", "));
-            pn.familienname = komma < 0 ? pn.name : pn.name.left(komma);
-            pn.vorname = komma < 0 ? QString() : pn.name.mid(komma + 2);
+            const QStringView ganz = p.feld(0, true);
+            pn.name = ganz.toString();
+            const qsizetype komma = ganz.indexOf(u", ");
+            pn.familienname = komma < 0 ? pn.name : ganz.first(komma).toString();
+            pn.vorname = komma < 0 ? QString() : ganz.sliced(komma + 2).toString();
             pn.dsvId = p.zahl(1);
             pn.pass = QString::number(pn.dsvId);
             pn.id = int(p.zahl(2));
             pn.geschlecht = p.wert(3, geschlechtPerson).at(0);
-            const QString jahrgang = p.text(4, true);
+            const QStringView jahrgang = p.feld(4, true);
             if (jahrgang.size() != 4)
                 p.fehler(4, tr3("\"%1\" ist kein vierstelliger Jahrgang.", "\"%1\" is no four-digit year.",
                                 "\"%1\" n'est pas une année à quatre chiffres.")
-                                .arg(jahrgang));
+                                .arg(jahrgang.toString()));
             pn.jahrgang = int(p.zahl(4));
             p.zahl(5, false);
             p.zahl(6, false);
@@ -308,28 +397,34 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
                                 .arg(pn.id));
             personen.insert(pn.id, m.personen.size());
             m.personen << pn;
-        } else if (e.name == u"STARTPN" || e.name == u"STARTST") {
-            const bool person = e.name == u"STARTPN";
+            break;
+        }
+        case StartPn:
+        case StartSt: {
+            const bool person = art == StartPn;
             const int id = int(p.zahl(0));
             GelesenerStart s;
             s.wkNr = int(p.zahl(1, true, 999));
             s.zeit = p.zeit(2);
-            verweis(person ? personen.contains(id) : staffeln.contains(id), 0, person ? "PNMELDUNG" : "STMELDUNG");
+            const auto wer = person ? personen.constFind(id) : staffeln.constFind(id);
+            verweis(wer != (person ? personen.cend() : staffeln.cend()), 0, person ? "PNMELDUNG" : "STMELDUNG");
             verweis(wettkaempfe.contains(s.wkNr), 1, "WETTKAMPF");
             if (person)
-                m.personen[personen.value(id)].starts << s;
+                m.personen[*wer].starts << s;
             else
-                m.staffeln[staffeln.value(id)].starts << s;
-        } else if (e.name == u"STMELDUNG") {
+                m.staffeln[*wer].starts << s;
+            break;
+        }
+        case StMeldung: {
             GeleseneStaffel st;
             st.nummer = int(p.zahl(0));
             st.id = int(p.zahl(1));
-            st.wertung = p.wert(2, {QStringLiteral("JG"), QStringLiteral("AK")});
+            st.wertung = p.wert(2, {"JG", "AK"}).toString();
             st.minimum = p.text(3, true);
             st.maximum = p.text(4);
             static const QRegularExpression jgak(QStringLiteral("^(\\d{1,4}\\+?|[A-EJ])$"));
             for (int i : {3, 4})
-                if (!p.text(i).isEmpty() && !jgak.match(p.text(i)).hasMatch())
+                if (!p.feld(i).isEmpty() && !jgak.match(p.text(i)).hasMatch())
                     p.fehler(i, tr3("\"%1\" ist kein Jahrgang und keine Altersklasse.",
                                     "\"%1\" is neither a year nor an age class.",
                                     "\"%1\" n'est ni une année ni une classe d'âge.")
@@ -341,19 +436,22 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
                                 .arg(st.id));
             staffeln.insert(st.id, m.staffeln.size());
             m.staffeln << st;
-        } else if (e.name == u"TRAINER" || e.name == u"HANDICAP" || e.name == u"STAFFELPERSON") {
-            // Elements we never write; a file of another program may hold them.
+            break;
         }
-    }
+        default:
+            // TRAINER, HANDICAP, STAFFELPERSON: elements we never write; a file of another program may hold them.
+            break;
+        }
+    });
     for (const char* einmal : {"ERZEUGER", "VERANSTALTUNG", "VEREIN", "ANSPRECHPARTNER"})
-        if (anzahl.value(QLatin1String(einmal)) != 1)
-            kaputt(datei, format.zeile, tr3("das Element %1 steht %2-mal in der Datei, verlangt ist einmal.",
+        if (anzahl[elementArt(einmal)] != 1)
+            kaputt(datei, erstes.zeile, tr3("das Element %1 steht %2-mal in der Datei, verlangt ist einmal.",
                                             "the element %1 occurs %2 times, once is required.",
                                             "l'élément %1 apparaît %2 fois, une fois est exigé.")
-                                            .arg(QLatin1String(einmal), QString::number(anzahl.value(QLatin1String(einmal)))));
+                                            .arg(QLatin1String(einmal), QString::number(anzahl[elementArt(einmal)])));
     for (const char* mindestens : {"ABSCHNITT", "WETTKAMPF"})
-        if (anzahl.value(QLatin1String(mindestens)) < 1)
-            kaputt(datei, format.zeile, tr3("die Datei hat kein Element %1.", "the file has no element %1.",
+        if (anzahl[elementArt(mindestens)] < 1)
+            kaputt(datei, erstes.zeile, tr3("die Datei hat kein Element %1.", "the file has no element %1.",
                                             "le fichier n'a aucun élément %1.")
                                             .arg(QLatin1String(mindestens)));
     return m;

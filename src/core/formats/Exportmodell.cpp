@@ -1,4 +1,5 @@
 #include "core/formats/Exportmodell.h"
+#include "core/formats/Meldedaten.h"
 #include "core/records/VereinRecord.h"
 #include "core/entries/Eignung.h"
 #include "core/records/MeldungRecords.h"
@@ -48,14 +49,6 @@ bool nurZiffern(const QString& s) {
             return false;
     return true;
 }
-
-struct Geldsatz : FesterSatz<6> {
-    qint64 cent() const {
-        Real48 r;
-        std::copy(b.begin(), b.end(), r.begin());
-        return qint64(std::llround(ausReal48(r) * 100.0));
-    }
-};
 
 // Collects the findings; each knows the formats it concerns among the chosen ones.
 class Sammler {
@@ -210,6 +203,12 @@ QString ExPerson::dsvName() const {
 }
 
 const ExWettkampf* Exportmodell::wettkampf(int index) const {
+    // The events are built in the order of their records: found by halves, and only a list put
+    // together otherwise is searched through.
+    const auto it = std::lower_bound(wettkaempfe.begin(), wettkaempfe.end(), index,
+                                     [](const ExWettkampf& w, int i) { return w.index < i; });
+    if (it != wettkaempfe.end() && it->index == index)
+        return &*it;
     for (const ExWettkampf& w : wettkaempfe)
         if (w.index == index)
             return &w;
@@ -246,40 +245,52 @@ bool istDsvText(const QString& s) {
 }
 
 qint64 HundertstelAusMeldezeit(const QByteArray& roh, bool mitStunden) {
-    static const QRegularExpression kurz(QStringLiteral("^ ?(\\d{1,2}):(\\d\\d),(\\d\\d)$"));
-    static const QRegularExpression lang(QStringLiteral("^(\\d\\d)(\\d\\d),(\\d\\d)$"));
-    qint64 stunden = 0;
-    QString rest;
+    // Two ASCII digits at `von`, or -1.
+    const auto zwei = [](QByteArrayView t, qsizetype von) -> qint64 {
+        if (von + 2 > t.size())
+            return -1;
+        const char a = t[von], b = t[von + 1];
+        return a >= '0' && a <= '9' && b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : -1;
+    };
     if (mitStunden) {
+        // The hours as one character from '@' on, then "mmss,hh".
         if (roh.size() != 8)
             return -1;
-        stunden = qint64(static_cast<unsigned char>(roh[0])) - 64;
-        if (stunden < 0)
+        const qint64 stunden = qint64(static_cast<unsigned char>(roh[0])) - 64;
+        const qint64 mm = zwei(roh, 1), ss = zwei(roh, 3), hs = zwei(roh, 6);
+        if (stunden < 0 || mm < 0 || ss < 0 || hs < 0 || roh[5] != ',' || mm > 59 || ss > 59)
             return -1;
-        rest = QString::fromLatin1(roh.mid(1));
-        const auto m = lang.match(rest);
-        if (!m.hasMatch() || m.captured(2).toInt() > 59 || m.captured(1).toInt() > 59)
-            return -1;
-        return ((stunden * 60 + m.captured(1).toInt()) * 60 + m.captured(2).toInt()) * 100 + m.captured(3).toInt();
+        return ((stunden * 60 + mm) * 60 + ss) * 100 + hs;
     }
-    const auto m = kurz.match(QString::fromLatin1(roh));
-    if (!m.hasMatch() || m.captured(2).toInt() > 59)
+    // " m:ss,hh" or " mm:ss,hh", the blank optional; a line feed at the end is passed over.
+    QByteArrayView t(roh);
+    if (t.endsWith('\n'))
+        t.chop(1);
+    if (t.startsWith(' '))
+        t = t.sliced(1);
+    const qsizetype m = t.size() - 6; // digits of the minutes
+    if (m < 1 || m > 2 || t[m] != ':' || t[m + 3] != ',')
         return -1;
-    return (qint64(m.captured(1).toInt()) * 60 + m.captured(2).toInt()) * 100 + m.captured(3).toInt();
+    const qint64 minuten = m == 2 ? zwei(t, 0) : (t[0] >= '0' && t[0] <= '9' ? t[0] - '0' : -1);
+    const qint64 ss = zwei(t, m + 1), hs = zwei(t, m + 4);
+    if (minuten < 0 || ss < 0 || hs < 0 || ss > 59)
+        return -1;
+    return (minuten * 60 + ss) * 100 + hs;
 }
 
 Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList<Exportformat>& formate) {
+    return BereiteExportVor(details, formate, LeseMeldedaten());
+}
+
+Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList<Exportformat>& formate,
+                                    const Meldedaten& daten) {
     Global& g = G();
     Exportvorbereitung erg;
     Exportmodell& m = erg.modell;
     Sammler s(formate);
     const QList<Exportformat> alle = s.neu();
 
-    TVeranstaltungRecord va;
-    {
-        Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
-        va = f->readAt<TVeranstaltungRecord>(0);
-    }
+    const TVeranstaltungRecord& va = daten.veranstaltung;
     const bool mitStunden = va.ZeitenMitStunden();
     const QString veranstPfad = g.VeranstDatei.path();
     m.titel = text(va.Titelzeile1());
@@ -293,16 +304,9 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
                     "un point-virgule dans le nom de la compétition est écrit comme une virgule."));
 
     // The organiser's address (record 0) gives the town when the details name none.
-    TVereinRecord adresse, club;
-    qint64 vereinSaetze = 0;
-    {
-        Geoeffnet f(g.VereinDatei, TVereinRecord::Groesse);
-        vereinSaetze = f->size();
-        if (vereinSaetze > 0)
-            adresse = f->readAt<TVereinRecord>(0);
-        if (vereinSaetze > 1)
-            club = f->readAt<TVereinRecord>(1);
-    }
+    const TVereinRecord& adresse = daten.adresse;
+    const TVereinRecord& club = daten.verein;
+    const qint64 vereinSaetze = daten.vereinSaetze;
     const QString vereinPfad = g.VereinDatei.path();
     m.ort = details.ort.trimmed().isEmpty() ? text(adresse.Ort()) : details.ort.trimmed();
     if (m.ort == u"???")
@@ -348,61 +352,20 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
 
     // The event table, the fees and the sections.
     const QString wkPfad = g.WkTitelDatei.path();
-    QList<TWkTitelRecord> wk{TWkTitelRecord()};
-    {
-        Geoeffnet f(g.WkTitelDatei, TWkTitelRecord::Groesse);
-        alleSaetze<TWkTitelRecord>(*f, [&](qint64, const TWkTitelRecord& r) {
-            wk << r;
-        });
-    }
-    QList<qint64> gebuehr;
-    {
-        Geoeffnet f(g.MeldGeldDatei, 6);
-        const qint64 n = f->size();
-        for (qint64 i = 0; i < n; ++i)
-            gebuehr << f->readAt<Geldsatz>(i).cent();
-    }
+    const QList<TWkTitelRecord>& wk = daten.wettkaempfe;
+    const QList<qint64>& gebuehr = daten.gebuehrCent;
     m.grundbetragCent = gebuehr.value(0);
 
     // Which events hold stored entries: an event that cannot be written is an error only then.
-    struct Eintrag {
-        bool einzel;
-        qint64 satz;
-        int slot;
-        qint16 index;
-        QByteArray zeit;
-    };
-    QList<TEinzelmeldungRecord> einzel;
-    QList<qint64> einzelSatz;
-    QList<TStaffelmeldungRecord> staffel;
-    QList<qint64> staffelSatz;
-    {
-        Geoeffnet f(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
-        alleSaetze<TEinzelmeldungRecord>(*f, [&](qint64 r, const TEinzelmeldungRecord& e) {
-            if (e.Familienname() == "???")
-                return;
-            einzel << e;
-            einzelSatz << r;
-        });
-    }
-    {
-        Geoeffnet f(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
-        alleSaetze<TStaffelmeldungRecord>(*f, [&](qint64 r, const TStaffelmeldungRecord& e) {
-            if (e.Altersklasse() == "????")
-                return;
-            staffel << e;
-            staffelSatz << r;
-        });
-    }
     QSet<int> belegt;
-    for (const auto& e : einzel)
+    for (const auto& e : daten.einzel)
         for (int i = 0; i < AnzahlMeldungen; ++i)
-            if (e.WkIndex(i) > 0)
-                belegt << e.WkIndex(i);
-    for (const auto& e : staffel)
+            if (e.r.WkIndex(i) > 0)
+                belegt << e.r.WkIndex(i);
+    for (const auto& e : daten.staffeln)
         for (int i = 0; i < AnzahlMeldungen; ++i)
-            if (e.WkIndex(i) > 0)
-                belegt << e.WkIndex(i);
+            if (e.r.WkIndex(i) > 0)
+                belegt << e.r.WkIndex(i);
 
     // Which section each position of the officials' section list stands for.
     QList<int> abschnittListe;
@@ -625,52 +588,50 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
     for (const ExAbschnitt& a : m.abschnitte)
         geschrieben << a.nr;
     bool lenexAbschnitteVerloren = false;
-    {
-        Geoeffnet f(g.KariDatei, TKampfrichterRecord::Groesse);
-        alleSaetze<TKampfrichterRecord>(*f, [&](qint64 r, const TKampfrichterRecord& k) {
-            ExKampfrichter e;
-            e.satz = r;
-            e.nr = int(m.kampfrichter.size()) + 1;
-            e.name = text(k.Name());
-            if (!istDsvText(e.name))
-                s.melde(Befund::Ungueltig, kDsv, kariPfad, r, QStringLiteral("Name"), semikolonText(e.name));
-            if (e.name.isEmpty())
-                s.melde(Befund::Ungueltig, alle, kariPfad, r, QStringLiteral("Name"),
-                        tr3("das Kampfgericht hat keinen Namen.", "the official has no name.",
-                            "l'arbitre n'a pas de nom."));
-            switch (k.Gruppe()) {
-            case 1: e.gruppe = QStringLiteral("WKR"); break;
-            case 2: e.gruppe = QStringLiteral("AUS"); break;
-            case 3: e.gruppe = QStringLiteral("SCH"); break;
-            default:
-                s.melde(Befund::Ungueltig, kDsv, kariPfad, r, QStringLiteral("Gruppe"),
-                        tr3("die Gruppe %1 ist keine der Gruppen 1 bis 3.", "the group %1 is none of the groups 1 to 3.",
-                            "le groupe %1 n'est aucun des groupes 1 à 3.")
-                            .arg(k.Gruppe()));
-                s.melde(Befund::Verlust, {Exportformat::Lenex}, kariPfad, r, QStringLiteral("Gruppe"),
-                        tr3("die Gruppe %1 wird nicht geschrieben.", "the group %1 is not written.",
-                            "le groupe %1 n'est pas écrit.")
-                            .arg(k.Gruppe()));
-            }
-            for (int i = 1; i <= 255; ++i) {
-                if (!k.Einsatz(i))
-                    continue;
-                lenexAbschnitteVerloren = true;
-                const int nr = i <= abschnittListe.size() ? abschnittListe[i - 1] : 0;
-                if (nr > 0 && nr <= 99 && geschrieben.contains(nr))
-                    e.abschnitte << nr;
-                else
-                    s.melde(Befund::Verlust, kDsv, kariPfad, r, QStringLiteral("Einsaetze"),
-                            tr3("der Einsatz im %1. Abschnitt der Abschnittsliste fehlt in der Datei, weil sie diesen "
-                                "Abschnitt nicht führt.",
-                                "the offer for the %1th section of the section list is missing from the file, which "
-                                "does not list that section.",
-                                "l'offre pour la %1e section de la liste manque dans le fichier, qui ne contient pas "
-                                "cette section.")
-                                .arg(i));
-            }
-            m.kampfrichter << e;
-        });
+    m.kampfrichter.reserve(daten.kampfrichter.size());
+    for (const auto& [r, k] : daten.kampfrichter) {
+        ExKampfrichter e;
+        e.satz = r;
+        e.nr = int(m.kampfrichter.size()) + 1;
+        e.name = text(k.Name());
+        if (!istDsvText(e.name))
+            s.melde(Befund::Ungueltig, kDsv, kariPfad, r, QStringLiteral("Name"), semikolonText(e.name));
+        if (e.name.isEmpty())
+            s.melde(Befund::Ungueltig, alle, kariPfad, r, QStringLiteral("Name"),
+                    tr3("das Kampfgericht hat keinen Namen.", "the official has no name.",
+                        "l'arbitre n'a pas de nom."));
+        switch (k.Gruppe()) {
+        case 1: e.gruppe = QStringLiteral("WKR"); break;
+        case 2: e.gruppe = QStringLiteral("AUS"); break;
+        case 3: e.gruppe = QStringLiteral("SCH"); break;
+        default:
+            s.melde(Befund::Ungueltig, kDsv, kariPfad, r, QStringLiteral("Gruppe"),
+                    tr3("die Gruppe %1 ist keine der Gruppen 1 bis 3.", "the group %1 is none of the groups 1 to 3.",
+                        "le groupe %1 n'est aucun des groupes 1 à 3.")
+                        .arg(k.Gruppe()));
+            s.melde(Befund::Verlust, {Exportformat::Lenex}, kariPfad, r, QStringLiteral("Gruppe"),
+                    tr3("die Gruppe %1 wird nicht geschrieben.", "the group %1 is not written.",
+                        "le groupe %1 n'est pas écrit.")
+                        .arg(k.Gruppe()));
+        }
+        for (int i = 1; i <= 255; ++i) {
+            if (!k.Einsatz(i))
+                continue;
+            lenexAbschnitteVerloren = true;
+            const int nr = i <= abschnittListe.size() ? abschnittListe[i - 1] : 0;
+            if (nr > 0 && nr <= 99 && geschrieben.contains(nr))
+                e.abschnitte << nr;
+            else
+                s.melde(Befund::Verlust, kDsv, kariPfad, r, QStringLiteral("Einsaetze"),
+                        tr3("der Einsatz im %1. Abschnitt der Abschnittsliste fehlt in der Datei, weil sie diesen "
+                            "Abschnitt nicht führt.",
+                            "the offer for the %1th section of the section list is missing from the file, which "
+                            "does not list that section.",
+                            "l'offre pour la %1e section de la liste manque dans le fichier, qui ne contient pas "
+                            "cette section.")
+                            .arg(i));
+        }
+        m.kampfrichter << e;
     }
     if (lenexAbschnitteVerloren)
         s.melde(Befund::Verlust, {Exportformat::Lenex}, kariPfad, -1, QStringLiteral("Einsaetze"),
@@ -685,24 +646,26 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
     const auto starts = [&](const auto& satz, qint64 r, const QString& pfad, const EignungsFelder& felder,
                             const QString& wer) {
         QList<ExStart> liste;
+        liste.reserve(AnzahlMeldungen);
         for (int i = 0; i < AnzahlMeldungen; ++i) {
             const qint16 idx = satz.WkIndex(i);
             if (idx <= 0)
                 continue;
-            const QString slot = QStringLiteral("Meldungen[%1]").arg(i + 1);
+            const auto slot = [i] { return QStringLiteral("Meldungen[%1]").arg(i + 1); };
             if (idx >= wk.size()) {
-                s.melde(Befund::Ungueltig, alle, pfad, r, slot,
+                s.melde(Befund::Ungueltig, alle, pfad, r, slot(),
                         tr3("die Meldung verweist auf den Wettkampf-Satz %1, den es nicht gibt.",
                             "the entry refers to event record %1, which does not exist.",
                             "l'inscription renvoie à l'enregistrement d'épreuve %1, qui n'existe pas.")
                             .arg(idx));
                 continue;
             }
-            const QString nr = text(wk[idx].WkNr());
             if (nichtGeschrieben.contains(idx))
                 continue; // already named as an event that cannot be written
-            if (!IstMeldbar(wk[idx], felder) || !m.wettkampf(idx)) {
-                s.melde(Befund::Ausgelassen, alle, pfad, r, slot,
+            const ExWettkampf* w = m.wettkampf(idx);
+            if (!w || !IstMeldbar(wk[idx], felder)) {
+                const QString nr = text(wk[idx].WkNr());
+                s.melde(Befund::Ausgelassen, alle, pfad, r, slot(),
                         tr3("die Meldung von %1 für Wettkampf %2 erlauben die Regeln des Wettkampfs nicht; sie fehlt in "
                             "der Datei.",
                             "the rules of event %2 do not admit the entry of %1; it is left out of the file.",
@@ -718,15 +681,14 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
                             "le temps d'inscription n'est pas un temps jusqu'à 99:59:59,99."));
                 continue;
             }
-            liste << ExStart{idx, m.wettkampf(idx)->nr, h};
+            liste << ExStart{idx, w->nr, h};
         }
         return liste;
     };
 
     const QString einzelPfad = g.EinzelDatei.path();
-    for (qsizetype k = 0; k < einzel.size(); ++k) {
-        const TEinzelmeldungRecord& e = einzel[k];
-        const qint64 r = einzelSatz[k];
+    m.personen.reserve(daten.einzel.size());
+    for (const auto& [r, e] : daten.einzel) {
         ExPerson p;
         p.satz = r;
         p.id = int(m.personen.size()) + 1;
@@ -770,9 +732,8 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
     }
 
     const QString staffelPfad = g.StaffelDatei.path();
-    for (qsizetype k = 0; k < staffel.size(); ++k) {
-        const TStaffelmeldungRecord& e = staffel[k];
-        const qint64 r = staffelSatz[k];
+    m.staffeln.reserve(daten.staffeln.size());
+    for (const auto& [r, e] : daten.staffeln) {
         ExStaffel st;
         st.satz = r;
         st.id = int(m.personen.size() + m.staffeln.size()) + 1; // apart from the swimmers' ids

@@ -140,6 +140,10 @@ struct Exportvorbereitung {
 // `formate` (Format 5 is ignored here: it keeps its own rules). Entries the event rules
 // exclude are left out of the model and listed. Raises IoFehler when a file cannot be read.
 Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList<Exportformat>& formate);
+// The same from records read before (LeseMeldedaten), which a transfer shares with its checks.
+struct Meldedaten;
+Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList<Exportformat>& formate,
+                                    const Meldedaten& daten);
 
 // Stored entry time (the form of Veranst.Tit's ZeitenMitStunden) in hundredths; -1 when
 // the text is no time.

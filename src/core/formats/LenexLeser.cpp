@@ -37,7 +37,8 @@ public:
             }
             if (t != QXmlStreamReader::StartElement)
                 continue;
-            const QString name = m_x.name().toString();
+            m_attribute = m_x.attributes();
+            const QString name = bekannterName(m_x.name());
             const QString eltern = m_pfad.isEmpty() ? QString() : m_pfad.last();
             m_pfad << name;
             if (m_pfad.size() == 1) {
@@ -162,7 +163,7 @@ public:
                                .arg(s.eventId));
                 const GelesenerWettkampf& w = m_m.wettkaempfe[m_events.value(s.eventId)];
                 s.wkNr = w.nr;
-                s.zeit = zeit(attr("entrytime"));
+                s.zeit = zeit(wertVon("entrytime"));
                 if (eltern != u"ENTRIES" || m_pfad.size() < 3)
                     fehler(tr3("ENTRY steht außerhalb von ENTRIES.", "ENTRY outside ENTRIES.", "ENTRY hors de ENTRIES."));
                 const QString traeger = m_pfad.at(m_pfad.size() - 3);
@@ -183,7 +184,7 @@ public:
                 GelesenerKampfrichter k;
                 k.nr = zahl("officialid");
                 const QString nach = attr("lastname", true);
-                const QString vor = m_x.attributes().hasAttribute(QStringLiteral("firstname"))
+                const QString vor = m_attribute.hasAttribute(QLatin1StringView("firstname"))
                                         ? attr("firstname")
                                         : attr("firstname", true);
                 k.name = vor.isEmpty() ? nach : nach + QStringLiteral(", ") + vor;
@@ -214,27 +215,36 @@ private:
                    "%1, attribut %2 : \"%3\" n'est pas valable.")
                    .arg(m_pfad.last(), QLatin1String(name), wert));
     }
-    QString attr(const char* name, bool pflicht = false) {
-        const QXmlStreamAttributes a = m_x.attributes();
-        const QString key = QLatin1String(name);
-        if (pflicht && (!a.hasAttribute(key) || a.value(key).isEmpty()))
+    // The attribute's value as a view into the reader's current element.
+    QStringView wertVon(const char* name, bool pflicht = false) {
+        const QLatin1StringView key(name);
+        const QStringView v = m_attribute.value(key);
+        if (pflicht && v.isEmpty())
             fehler(tr3("%1: das Pflichtattribut %2 fehlt.", "%1: the required attribute %2 is missing.",
                        "%1 : l'attribut obligatoire %2 manque.")
                        .arg(m_pfad.last(), key));
-        return a.value(key).toString();
+        return v;
     }
+    QString attr(const char* name, bool pflicht = false) { return wertVon(name, pflicht).toString(); }
     int zahl(const char* name) {
-        const QString t = attr(name, true);
-        static const QRegularExpression re(QStringLiteral("^-?\\d{1,9}$"));
-        if (!re.match(t).hasMatch())
-            fehlerAttr(name, t);
-        return t.toInt();
+        const QStringView t = wertVon(name, true);
+        const bool minus = t.startsWith(QLatin1Char('-'));
+        const qint64 n = ZiffernZahl(minus ? t.sliced(1) : t, 9);
+        if (n < 0)
+            fehlerAttr(name, t.toString());
+        return int(minus ? -n : n);
     }
+    // "yyyy-MM-dd".
     QDate datum(const char* name) {
-        const QString t = attr(name, true);
-        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-        if (!d.isValid() || t.size() != 10)
-            fehlerAttr(name, t);
+        const QStringView t = wertVon(name, true);
+        QDate d;
+        if (t.size() == 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+            const qint64 j = ZiffernZahl(t.first(4), 4), mo = ZiffernZahl(t.sliced(5, 2), 2), ta = ZiffernZahl(t.sliced(8, 2), 2);
+            if (j >= 0 && mo >= 0 && ta >= 0)
+                d = QDate(int(j), int(mo), int(ta));
+        }
+        if (!d.isValid())
+            fehlerAttr(name, t.toString());
         return d;
     }
     QString wert(const char* name, const QString& t, std::initializer_list<const char*> erlaubt) {
@@ -249,15 +259,28 @@ private:
             fehlerAttr("nation", t);
         return t;
     }
-    qint64 zeit(const QString& t) {
+    // "HH:MM:SS.ss" in hundredths, minutes and seconds below 60; 0 for NT or none.
+    qint64 zeit(QStringView t) {
         if (t.isEmpty() || t == u"NT")
             return 0;
-        static const QRegularExpression re(QStringLiteral("^(\\d\\d):([0-5]\\d):([0-5]\\d)\\.(\\d\\d)$"));
-        const auto m = re.match(t);
-        if (!m.hasMatch())
-            fehlerAttr("entrytime", t);
-        return ((m.captured(1).toLongLong() * 60 + m.captured(2).toInt()) * 60 + m.captured(3).toInt()) * 100 +
-               m.captured(4).toInt();
+        const qint64 h = HundertstelAusUhrform(t, QLatin1Char('.'));
+        if (h < 0)
+            fehlerAttr("entrytime", t.toString());
+        return h;
+    }
+    // The names of the elements this reader knows share one string each; others are copied.
+    static QString bekannterName(QStringView name) {
+        static const QStringList bekannt{
+            QStringLiteral("ENTRY"),   QStringLiteral("ENTRIES"),     QStringLiteral("ATHLETE"),   QStringLiteral("RELAY"),
+            QStringLiteral("OFFICIAL"), QStringLiteral("EVENT"),      QStringLiteral("SWIMSTYLE"), QStringLiteral("FEE"),
+            QStringLiteral("SESSION"), QStringLiteral("EVENTS"),      QStringLiteral("SESSIONS"),  QStringLiteral("CLUB"),
+            QStringLiteral("CLUBS"),   QStringLiteral("CONTACT"),     QStringLiteral("ATHLETES"),  QStringLiteral("RELAYS"),
+            QStringLiteral("OFFICIALS"), QStringLiteral("MEET"),      QStringLiteral("MEETS"),     QStringLiteral("FEES"),
+            QStringLiteral("CONSTRUCTOR"), QStringLiteral("LENEX")};
+        for (const QString& b : bekannt)
+            if (b == name)
+                return b;
+        return name.toString();
     }
     void schliesseEvent() {
         if (!m_swimstyle)
@@ -271,6 +294,7 @@ private:
     }
 
     QXmlStreamReader m_x;
+    QXmlStreamAttributes m_attribute; // of the element just started
     const QString& m_datei;
     GeleseneMeldeliste m_m;
     QStringList m_pfad;

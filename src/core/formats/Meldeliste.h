@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTime>
 
 namespace zr {
@@ -88,21 +89,17 @@ struct GeleseneMeldeliste {
     QList<GeleseneStaffel> staffeln;
 };
 
-// One element line of a DSV file: "NAME:f1;f2;" gives element NAME and the fields f1, f2.
-struct DsvElement {
-    int zeile = 0;         // line number from 1
-    QString name;
-    QStringList felder;
-};
+// A number of ASCII digits, as both readers take them; -1 when `t` is empty, longer than
+// `hoechstens` or holds anything else.
+qint64 ZiffernZahl(QStringView t, qsizetype hoechstens);
+// "HH:MM:SS,hh" (`komma` ',') or "HH:MM:SS.ss" ('.') in hundredths, minutes and seconds below
+// 60; -1 for any other text.
+qint64 HundertstelAusUhrform(QStringView t, QChar komma);
 
-// Splits a DSV file into its elements, comment lines and empty lines left out. Checks what
-// every DSV list shares: UTF-8 without BOM, CR LF, every field ended by ';'. Raises IoFehler
-// naming `datei` and the line.
-QList<DsvElement> ZerlegeDsv(const QByteArray& bytes, const QString& datei);
-
-// Reads a Vereinsmeldeliste of Format 7 or 8 and checks it as the public readers do: the
-// exact field count of its version, FORMAT first and DATEIENDE last, numbers, dates and times
-// of their types, references only to elements before. Raises IoFehler naming file and line.
+// Reads a Vereinsmeldeliste of Format 7 or 8 and checks it as the public readers do: what
+// every DSV list shares (UTF-8 without BOM, CR LF, every field ended by ';'), the exact field
+// count of its version, FORMAT first and DATEIENDE last, numbers, dates and times of their
+// types, references only to elements before. Raises IoFehler naming file and line.
 GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& datei);
 
 // Reads a Lenex 3.0 entries file of one meet and one club through QXmlStreamReader and checks

@@ -4,6 +4,7 @@
 #include "core/documents/RtfMeldebogen.h"
 #include "core/documents/RtfMeldeliste.h"
 #include "core/formats/DsvMeldeliste.h"
+#include "core/formats/Meldedaten.h"
 #include "core/formats/LenexMeldeliste.h"
 #include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
@@ -104,8 +105,12 @@ QList<Exportformat> FormateDesLaufs(const TLaufDaten& lauf) {
 }
 
 Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate) {
+    return PruefeExportformate(formate, LeseMeldedaten());
+}
+
+Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate, const Meldedaten& daten) {
     const auto d = leseDetails(G().Programmverzeichnis);
-    return BereiteExportVor(d ? *d : Wettkampfdetails{}, formate);
+    return BereiteExportVor(d ? *d : Wettkampfdetails{}, formate, daten);
 }
 
 QStringList MeldedateiNamen(const TLaufDaten& lauf) {
@@ -176,8 +181,10 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         PruefeMeldetexte();
     const bool neu = formate.size() > (format5 ? 1 : 0);
     Exportvorbereitung export_;
+    Meldedaten daten; // read once for the model and its read-back
     if (neu) {
-        export_ = PruefeExportformate(formate);
+        daten = LeseMeldedaten();
+        export_ = PruefeExportformate(formate, daten);
         if (export_.ungueltig())
             throw IoFehler(tr3("Die Meldedateien können so nicht geschrieben werden; es wurde nichts geschrieben:",
                                "The entry files cannot be written like this; nothing has been written:",
@@ -245,12 +252,13 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
             lauf.AnzahlKampfrichter = qint32(export_.modell.kampfrichter.size());
             lauf.AnzahlSchwimmerStaffeln = qint32(export_.modell.personen.size() + export_.modell.staffeln.size());
         }
+        MeldelistenPruefung pruefung(export_.modell, daten);
         for (const Neu& n : neue) {
             const bool lenex = n.format == Exportformat::Lenex;
             meldedateien << Archiveintrag{n.name, lenex ? SchreibeLenexMeldeliste(export_.modell)
                                                         : SchreibeDsvMeldeliste(export_.modell,
                                                                                 n.format == Exportformat::Dsv7 ? 7 : 8)};
-            PruefeMeldeliste(meldedateien.last().inhalt, verbinde(dir, n.name), export_.modell);
+            pruefung.pruefe(meldedateien.last().inhalt, verbinde(dir, n.name));
         }
 
         const QList<QByteArray> seiten = RtfMeldelisteSeiten(lauf, kopf);

@@ -1,6 +1,7 @@
 // One transfer: the entry file, the entry form and list, the archive, the remarks.
 #pragma once
 #include "core/formats/Exportmodell.h"
+#include "core/formats/Meldedaten.h"
 #include "core/transfer/LaufDaten.h"
 #include "core/transfer/Packen.h"
 
@@ -38,6 +39,8 @@ QStringList MeldedateiNamen(const TLaufDaten& lauf);
 
 // What the chosen formats other than Format 5 cannot carry (nothing is written).
 Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate);
+// The same from the records read before, which the transfer shares with its read-back.
+Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate, const Meldedaten& daten);
 
 // The transfer after the user's confirmation, without printing: Export directory, the
 // header, the last event and the club, Dateiname, the RTF form, the entry file, the RTF
