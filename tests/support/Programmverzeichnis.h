@@ -16,8 +16,17 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace zr::test {
+
+// The competition header's fields the tests set.
+struct Kopf {
+    const char* titel1 = "Testwettkampf"; // UTF-8, stored in Windows-1252
+    const char* titel2 = "";
+    bool mitStunden = false;
+    quint8 meldezahl = 0;
+};
 
 // Writes the parts it was given, each file as a whole, and no other file:
 //
@@ -31,14 +40,7 @@ namespace zr::test {
 // the main screen creates, in Kari.Dat a blank name.
 class Programmverzeichnis {
 public:
-    struct Kopf {
-        const char* titel1 = "Testwettkampf"; // UTF-8, stored in Windows-1252
-        const char* titel2 = "";
-        bool mitStunden = false;
-        quint8 meldezahl = 0;
-    };
-
-    Programmverzeichnis& kopf(const Kopf& k);
+    Programmverzeichnis& kopf(const Kopf& k = Kopf());
     Programmverzeichnis& kopf(const TVeranstaltungRecord& r);
     Programmverzeichnis& wettkaempfe(const QList<TWkTitelRecord>& ab1);
     // Record 0 the base fee, then one fee per event.
@@ -132,11 +134,11 @@ void schreibeSaetze(RecordFile& f, const QList<R>& saetze) {
 
 // Every record of a file.
 template <class R>
-QList<R> leseSaetze(const QString& path) {
+std::vector<R> leseSaetze(const QString& path) {
     RecordFile f;
     f.bind(path);
     f.open(R::Groesse);
-    QList<R> v(f.size());
+    std::vector<R> v(size_t(f.size()));
     for (R& r : v)
         f.read(r);
     f.close();

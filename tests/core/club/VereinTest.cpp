@@ -7,6 +7,7 @@
 #include "core/main/Hinweis.h"
 #include "core/main/Pfade.h"
 #include "core/main/Win1252.h"
+#include "support/Hinweisprotokoll.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -131,26 +132,14 @@ TEST_F(VereinDateiTest, MissingOrEmptyFileIsReportedAndNothingIsWritten) {
 
 // ---- field rules ----
 
-struct Gezeigt {
-    QString text;
-    char typ = 0;
-    int knoepfe = 0;
-};
-
 class HinweisTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setzeHinweisHandler([this](const QString& t, quint8 anzahl, quint8, quint8 art1, quint8, quint8, char typ) {
-            gezeigt.push_back({t, typ, anzahl});
-            EXPECT_EQ(art1, KnopfOK);
-            return int(ErgebnisOK);
-        });
+        hinweise.beimZeigen([](const test::Hinweis& h) { EXPECT_EQ(h.knoepfe[0], KnopfOK); });
     }
-    void TearDown() override {
-        setzeHinweisHandler({});
-        G().Sprache = 0;
-    }
-    std::vector<Gezeigt> gezeigt;
+    void TearDown() override { G().Sprache = 0; }
+    test::Hinweisprotokoll hinweise;
+    std::vector<test::Hinweis>& gezeigt = hinweise.gezeigt;
 };
 
 TEST_F(HinweisTest, PhoneNumberMustBeInternational) {
@@ -192,7 +181,7 @@ TEST_F(HinweisTest, PhoneMessageInEachLanguage) {
         ASSERT_EQ(gezeigt.size(), 1u);
         EXPECT_EQ(gezeigt[0].text, QString::fromUtf8(f.text));
         EXPECT_EQ(gezeigt[0].typ, 'E');
-        EXPECT_EQ(gezeigt[0].knoepfe, 1);
+        EXPECT_EQ(gezeigt[0].anzahl, 1);
     }
 }
 

@@ -19,8 +19,7 @@ class EignungTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = tempDir();
-        bindeProgramm(dir->path(), 'D');
-        schreibeKopf(dir->path(), false);
+        Programmverzeichnis().kopf().schreibeUndBinde(dir->path());
     }
     void TearDown() override { G().zuruecksetzen(); }
     std::unique_ptr<QTemporaryDir> dir;
@@ -105,9 +104,9 @@ TEST(Eignung, RelayRules) {
 }
 
 TEST_F(EignungTest, ChoiceListInTextOrder) {
-    schreibeWettkaempfe(dir->path(), {{"12", 'X'}, {"7", 'M'}, {"3", 'X'}, {" 5", 'X'}, {"20", 'W'},
+    Programmverzeichnis().wettkaempfe(wkSaetze({{"12", 'X'}, {"7", 'M'}, {"3", 'X'}, {" 5", 'X'}, {"20", 'W'},
                                       {"1", 'X', "u.ä.", "u.j.", true}, {"2", 'X', "1995", "u.j."},
-                                      {"30", 'w', "u.ä.", "u.j.", false, {"Offen"}}});
+                                      {"30", 'w', "u.ä.", "u.j.", false, {"Offen"}}})).schreibe(dir->path());
     EXPECT_EQ(SetzeMoeglicheWkNummern(einzel("1990", 0)),
               (QList<QByteArray>{"   0", "   3", "   5", "   7", "  12"}));
     EXPECT_EQ(SetzeMoeglicheWkNummern(einzel("1996", 1)),
@@ -115,28 +114,28 @@ TEST_F(EignungTest, ChoiceListInTextOrder) {
     EXPECT_EQ(SetzeMoeglicheWkNummern(staffel("Offen", 1)), (QList<QByteArray>{"   0", "  30"}));
     EXPECT_EQ(SetzeMoeglicheWkNummern(staffel("Offen", 0)), (QList<QByteArray>{"   0"}));
 
-    schreibeWettkaempfe(dir->path(), {});
+    Programmverzeichnis().wettkaempfe(wkSaetze({})).schreibe(dir->path());
     EXPECT_EQ(SetzeMoeglicheWkNummern(einzel("1990", 0)), (QList<QByteArray>{"   0"}));
 }
 
 TEST_F(EignungTest, GenderChangeDropsTheMensEntriesOneMessagePerRow) {
-    schreibeWettkaempfe(dir->path(), {{"4", 'M'}, {"7", 'M'}, {"9", 'M'}, {"12", 'X'}});
+    Programmverzeichnis().wettkaempfe(wkSaetze({{"4", 'M'}, {"7", 'M'}, {"9", 'M'}, {"12", 'X'}})).schreibe(dir->path());
     const TEinzelmeldungRecord satz = einzelSatz({1, "Berg", "Hans", "1990", 'M', "", {1, 2, 3, 4}});
     {
-        HinweisAntworten antworten;
+        Hinweisprotokoll antworten;
         const ZeilenAngebot a = SetzeScrollBox(einzel("1990", 0), IndizesVon(satz));
         EXPECT_TRUE(antworten.gezeigt.empty());
         EXPECT_EQ(a.markierung.wahl[0], "   4");
         EXPECT_EQ(a.markierung.wahl[3], "  12");
     }
-    HinweisAntworten antworten({ErgebnisOK, ErgebnisOK, ErgebnisOK});
+    Hinweisprotokoll antworten;
     const ZeilenAngebot a = SetzeScrollBox(einzel("1990", 1), IndizesVon(satz));
     ASSERT_EQ(antworten.gezeigt.size(), 3u);
-    for (const Gezeigt& g : antworten.gezeigt) {
+    for (const Hinweis& g : antworten.gezeigt) {
         EXPECT_EQ(g.text, QStringLiteral("Eine fehlerhafte Meldung wird gelöscht."));
         EXPECT_EQ(g.anzahl, 1);
         EXPECT_EQ(g.vorgabe, 1);
-        EXPECT_EQ(g.art1, KnopfOK);
+        EXPECT_EQ(g.knoepfe[0], KnopfOK);
         EXPECT_EQ(g.typ, 'E');
     }
     for (int k = 0; k < AnzahlMeldungen; ++k) {
@@ -161,9 +160,9 @@ TEST_F(EignungTest, GenderChangeDropsTheMensEntriesOneMessagePerRow) {
 }
 
 TEST_F(EignungTest, EntryForAClosedEventIsDropped) {
-    schreibeWettkaempfe(dir->path(), {{"4", 'X'}, {"7", 'X', "u.ä.", "u.j.", true}});
+    Programmverzeichnis().wettkaempfe(wkSaetze({{"4", 'X'}, {"7", 'X', "u.ä.", "u.j.", true}})).schreibe(dir->path());
     G().Sprache = 'F';
-    HinweisAntworten antworten({ErgebnisOK});
+    Hinweisprotokoll antworten;
     const Markierung m = MarkiereMeldeWKs(slots({0, 0, 2, 1}), SetzeMoeglicheWkNummern(einzel("1990", 0)));
     ASSERT_EQ(antworten.gezeigt.size(), 1u);
     EXPECT_EQ(antworten.gezeigt[0].text, QStringLiteral("Une inscription fausse sera annuete."));
@@ -175,18 +174,18 @@ TEST_F(EignungTest, EntryForAClosedEventIsDropped) {
 }
 
 TEST_F(EignungTest, RelayGenderChangeDropsTheWomensRelays) {
-    schreibeWettkaempfe(dir->path(), {{"1", 'w', "u.ä.", "u.j.", false, {"Offen"}},
+    Programmverzeichnis().wettkaempfe(wkSaetze({{"1", 'w', "u.ä.", "u.j.", false, {"Offen"}},
                                       {"2", 'x', "u.ä.", "u.j.", false, {"Jugend A", "Offen"}},
                                       {"3", 'w', "u.ä.", "u.j.", false, {"Jugend A"}},
                                       {"4", 'W'},
-                                      {"5", 'w', "u.ä.", "u.j.", false, {"Offen"}}});
+                                      {"5", 'w', "u.ä.", "u.j.", false, {"Offen"}}})).schreibe(dir->path());
     const TStaffelmeldungRecord team = staffelSatz({1, 1, "Offen", 'W', {1, 5}});
-    HinweisAntworten still;
+    Hinweisprotokoll still;
     EXPECT_EQ(SetzeMoeglicheWkNummern(staffel("Offen", 1)), (QList<QByteArray>{"   0", "   1", "   5"}));
     EXPECT_TRUE(SetzeScrollBox(staffel("Offen", 1), IndizesVon(team)).markierung.verworfen == (std::array<bool, 20>{}));
     EXPECT_TRUE(still.gezeigt.empty());
 
-    HinweisAntworten antworten({ErgebnisOK, ErgebnisOK});
+    Hinweisprotokoll antworten;
     const ZeilenAngebot a = SetzeScrollBox(staffel("Offen", 2), IndizesVon(team));
     EXPECT_EQ(a.liste, (QList<QByteArray>{"   0", "   2"}));
     EXPECT_EQ(antworten.gezeigt.size(), 2u);
@@ -195,8 +194,8 @@ TEST_F(EignungTest, RelayGenderChangeDropsTheWomensRelays) {
 }
 
 TEST_F(EignungTest, AnEventIndexBeyondTheTableFailsAfterTheRowsBefore) {
-    schreibeWettkaempfe(dir->path(), {{"4", 'M'}, {"7", 'X'}});
-    HinweisAntworten antworten({ErgebnisOK});
+    Programmverzeichnis().wettkaempfe(wkSaetze({{"4", 'M'}, {"7", 'X'}})).schreibe(dir->path());
+    Hinweisprotokoll antworten;
     Markierung teil;
     teil.wahl.fill("  99"); // what an older marking left
     try {
@@ -215,7 +214,7 @@ TEST_F(EignungTest, AnEventIndexBeyondTheTableFailsAfterTheRowsBefore) {
         EXPECT_EQ(teil.wahl[size_t(k)], k == 1 ? QByteArray("   7") : KeinWettkampf()) << k;
 
     // The whole rebuild hands back the new list with them.
-    HinweisAntworten nochmal({ErgebnisOK});
+    Hinweisprotokoll nochmal;
     ZeilenAngebot angebot;
     EXPECT_THROW(SetzeScrollBox(einzel("1990", 1), slots({1, 2, 40, 1}), &angebot), IoFehler);
     EXPECT_EQ(angebot.liste, (QList<QByteArray>{"   0", "   7"}));
@@ -233,8 +232,8 @@ TEST_F(EignungTest, AnEventIndexBeyondTheTableFailsAfterTheRowsBefore) {
 
 TEST_F(EignungTest, TwoRecordsWithOneNumber) {
     // Event 2 and event 3 both carry number 7; an entry for either shows "   7".
-    schreibeWettkaempfe(dir->path(), {{"4", 'X'}, {"7", 'X'}, {"7", 'X'}});
-    HinweisAntworten antworten;
+    Programmverzeichnis().wettkaempfe(wkSaetze({{"4", 'X'}, {"7", 'X'}, {"7", 'X'}})).schreibe(dir->path());
+    Hinweisprotokoll antworten;
     const auto liste = SetzeMoeglicheWkNummern(einzel("1990", 0));
     EXPECT_EQ(liste, (QList<QByteArray>{"   0", "   4", "   7", "   7"}));
     const Markierung m = MarkiereMeldeWKs(slots({3, 2}), liste);
@@ -295,14 +294,14 @@ TEST(EignungFremd, BigClubSwimmers) {
     kopf.close();
     const qint32 anzahl = AnzahlWettkaempfe();
     ASSERT_GT(anzahl, 0);
-    const auto schwimmer = leseAlle<TEinzelmeldungRecord>(loeseAuf(QDir(dir->path()).filePath(QStringLiteral("EMeldung.Dat"))));
+    const auto schwimmer = leseSaetze<TEinzelmeldungRecord>(loeseAuf(QDir(dir->path()).filePath(QStringLiteral("EMeldung.Dat"))));
     int geprueft = 0;
     for (size_t i = 1; i < schwimmer.size(); ++i) {
         const TEinzelmeldungRecord& s = schwimmer[i];
         if (s.Nummer() < 1)
             continue;
         const EignungsFelder f = einzel(s.Jahrgang().constData(), s.Geschlecht() == 'M' ? 0 : 1);
-        HinweisAntworten antworten({ErgebnisOK, ErgebnisOK, ErgebnisOK, ErgebnisOK, ErgebnisOK});
+        Hinweisprotokoll antworten;
         const ZeilenAngebot a = SetzeScrollBox(f, IndizesVon(s));
         int verworfen = 0;
         for (int k = 0; k < AnzahlMeldungen; ++k) {

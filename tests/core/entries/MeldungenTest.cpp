@@ -24,9 +24,7 @@ class MeldungenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = tempDir();
-        bindeProgramm(dir->path(), 'D');
-        schreibeWettkaempfe(dir->path(), Ereignisse);
-        schreibeKopf(dir->path(), false);
+        Programmverzeichnis().kopf().wettkaempfe(wkSaetze(Ereignisse)).schreibeUndBinde(dir->path());
     }
     void TearDown() override { G().zuruecksetzen(); }
     QString pfad() const { return einzelPfad(dir->path()); }
@@ -37,9 +35,9 @@ protected:
 
 // Three live swimmers at 1..3 and a deleted place at 4.
 void vierPlaetze(const QString& d) {
-    schreibeEinzel(d, {einzelSatz({1, "Berg", "Hans", "1990", 'M', "P1", {1, 2}}),
+    Programmverzeichnis().schwimmer({einzelSatz({1, "Berg", "Hans", "1990", 'M', "P1", {1, 2}}),
                        einzelSatz({2, "Abel", "Eva", "1992", 'W', "P2", {3}}),
-                       einzelSatz({3, "Cramer", "Udo", "1988", 'M', "", {}}), geloeschtEinzel()});
+                       einzelSatz({3, "Cramer", "Udo", "1988", 'M', "", {}}), geloeschtEinzel()}).schreibe(d);
 }
 
 TEST_F(MeldungenTest, PlaceholdersAsCreated) {
@@ -231,17 +229,17 @@ TEST_F(MeldungenTest, SaveProtocol) {
         TEinzelmeldungRecord satz = LadeEinzelmeldung(2);
         if (f.aendern)
             satz.setWkPassNr("P2-neu");
-        HinweisAntworten antworten(f.antworten);
+        Hinweisprotokoll antworten(f.antworten);
         EXPECT_EQ(DatensatzSpeichernEinzel(satz, f.sichtbar), f.ergebnis);
         ASSERT_EQ(int(antworten.gezeigt.size()), f.fragen);
         if (f.fragen > 0) {
-            const Gezeigt& g = antworten.gezeigt[0];
+            const Hinweis& g = antworten.gezeigt[0];
             EXPECT_EQ(g.text, QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?"));
             EXPECT_EQ(g.anzahl, 3);
             EXPECT_EQ(g.vorgabe, 1);
-            EXPECT_EQ(g.art1, KnopfYes);
-            EXPECT_EQ(g.art2, KnopfNo);
-            EXPECT_EQ(g.art3, KnopfCancel);
+            EXPECT_EQ(g.knoepfe[0], KnopfYes);
+            EXPECT_EQ(g.knoepfe[1], KnopfNo);
+            EXPECT_EQ(g.knoepfe[2], KnopfCancel);
             EXPECT_EQ(g.typ, 'C');
         }
         const QByteArray nachher = readAll(pfad());
@@ -263,7 +261,7 @@ TEST_F(MeldungenTest, SaveTrimsNamesBeforeComparing) {
     satz.setFamilienname("  Berg ");
     satz.setVorname("Hans  ");
     satz.setWkPassNr(" P1");
-    HinweisAntworten antworten;
+    Hinweisprotokoll antworten;
     EXPECT_EQ(DatensatzSpeichernEinzel(satz, true), 6);
     EXPECT_TRUE(antworten.gezeigt.empty());
     EXPECT_EQ(satz.Familienname(), "Berg");
@@ -282,8 +280,8 @@ TEST_F(MeldungenTest, NewEntryFillsTheFirstFreePlaceOrIsAppended) {
         if (f.mitFreiemPlatz)
             vierPlaetze(dir->path());
         else
-            schreibeEinzel(dir->path(), {einzelSatz({1, "Berg", "Hans"}), einzelSatz({2, "Abel", "Eva"}),
-                                         einzelSatz({3, "Cramer", "Udo"})});
+            Programmverzeichnis().schwimmer({einzelSatz({1, "Berg", "Hans"}), einzelSatz({2, "Abel", "Eva"}),
+                                         einzelSatz({3, "Cramer", "Udo"})}).schreibe(dir->path());
         TEinzelmeldungRecord satz = LadeEinzelmeldung(0);
         EinzelFelder felder;
         felder.familienname = "Neu";
@@ -294,11 +292,11 @@ TEST_F(MeldungenTest, NewEntryFillsTheFirstFreePlaceOrIsAppended) {
             z = {KeinWettkampf(), " 0:00,00"};
         felder.zeilen[0] = {"   9", " 0:40,00"};
         SetzeDatenRecordEinzel(felder, satz);
-        HinweisAntworten antworten({ErgebnisYes});
+        Hinweisprotokoll antworten({ErgebnisYes});
         EXPECT_EQ(DatensatzSpeichernEinzel(satz, true), 6);
         EXPECT_EQ(antworten.gezeigt.size(), 1u); // the first save of a new swimmer always asks
         EXPECT_EQ(satz.Nummer(), f.nummer);
-        const auto alle = leseAlle<TEinzelmeldungRecord>(pfad());
+        const auto alle = leseSaetze<TEinzelmeldungRecord>(pfad());
         ASSERT_EQ(qint64(alle.size()), f.saetze);
         EXPECT_EQ(alle[size_t(f.nummer)], satz);
         EXPECT_EQ(alle[4].Familienname(), "Neu");
@@ -308,13 +306,13 @@ TEST_F(MeldungenTest, NewEntryFillsTheFirstFreePlaceOrIsAppended) {
 }
 
 TEST_F(MeldungenTest, NewEntryTakesTheLowestOfSeveralFreePlaces) {
-    schreibeEinzel(dir->path(), {einzelSatz({1, "Berg", "Hans"}), geloeschtEinzel(), einzelSatz({3, "Cramer", "Udo"}),
-                                 geloeschtEinzel()});
+    Programmverzeichnis().schwimmer({einzelSatz({1, "Berg", "Hans"}), geloeschtEinzel(), einzelSatz({3, "Cramer", "Udo"}),
+                                 geloeschtEinzel()}).schreibe(dir->path());
     TEinzelmeldungRecord satz = einzelSatz({0, "Neu", "Nina"});
-    HinweisAntworten antworten({ErgebnisYes});
+    Hinweisprotokoll antworten({ErgebnisYes});
     EXPECT_EQ(DatensatzSpeichernEinzel(satz, true), 6);
     EXPECT_EQ(satz.Nummer(), 2);
-    EXPECT_EQ(leseAlle<TEinzelmeldungRecord>(pfad()).size(), 5u);
+    EXPECT_EQ(leseSaetze<TEinzelmeldungRecord>(pfad()).size(), 5u);
 }
 
 TEST_F(MeldungenTest, DuplicateNameWarning) {
@@ -339,16 +337,16 @@ TEST_F(MeldungenTest, DuplicateNameWarning) {
         vierPlaetze(dir->path());
         const QByteArray vorher = readAll(pfad());
         TEinzelmeldungRecord satz = einzelSatz(f.neu);
-        HinweisAntworten antworten(f.antworten);
+        Hinweisprotokoll antworten(f.antworten);
         EXPECT_EQ(DatensatzSpeichernEinzel(satz, true), f.ergebnis);
         ASSERT_EQ(antworten.gezeigt.size(), f.warnung ? 2u : 1u);
         if (f.warnung) {
-            const Gezeigt& g = antworten.gezeigt[1];
+            const Hinweis& g = antworten.gezeigt[1];
             EXPECT_EQ(g.text, QStringLiteral("Es existiert ein gleicher Name;\ndas kann zu Verwechslungen führen.\n\n"
                                              "Datensatz speichern ?"));
             EXPECT_EQ(g.anzahl, 2);
-            EXPECT_EQ(g.art1, KnopfYes);
-            EXPECT_EQ(g.art2, KnopfNo);
+            EXPECT_EQ(g.knoepfe[0], KnopfYes);
+            EXPECT_EQ(g.knoepfe[1], KnopfNo);
             EXPECT_EQ(g.typ, 'W');
         }
         if (f.geschrieben) {
@@ -363,7 +361,7 @@ TEST_F(MeldungenTest, ChangingASwimmerDoesNotWarnAboutItself) {
     vierPlaetze(dir->path());
     TEinzelmeldungRecord satz = LadeEinzelmeldung(1);
     satz.setWkIndex(5, 4);
-    HinweisAntworten antworten({ErgebnisYes});
+    Hinweisprotokoll antworten({ErgebnisYes});
     EXPECT_EQ(DatensatzSpeichernEinzel(satz, true), 6);
     EXPECT_EQ(antworten.gezeigt.size(), 1u);
     EXPECT_EQ(LadeEinzelmeldung(1).WkIndex(5), 4);
@@ -373,7 +371,7 @@ TEST_F(MeldungenTest, SaveOfANumberBeyondTheFileFailsWithoutWriting) {
     vierPlaetze(dir->path());
     const QByteArray vorher = readAll(pfad());
     TEinzelmeldungRecord satz = einzelSatz({9, "Weg", "Wolf"});
-    HinweisAntworten antworten;
+    Hinweisprotokoll antworten;
     try {
         DatensatzSpeichernEinzel(satz, true);
         FAIL() << "no error";
@@ -431,16 +429,16 @@ TEST_F(MeldungenTest, RelaySaveProtocolAndDuplicateTeams) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        schreibeStaffel(dir->path(), {staffelSatz({1, 2, "Jugend A", 'W', {1}}), staffelSatz({2, 1, "Offen", 'M'})});
+        Programmverzeichnis().staffeln({staffelSatz({1, 2, "Jugend A", 'W', {1}}), staffelSatz({2, 1, "Offen", 'M'})}).schreibe(dir->path());
         const QByteArray vorher = readAll(spfad());
         TStaffelmeldungRecord satz = staffelSatz(f.team);
-        HinweisAntworten antworten(f.antworten);
+        Hinweisprotokoll antworten(f.antworten);
         EXPECT_EQ(DatensatzSpeichernStaffel(satz, true, f.nameGewaehlt), f.ergebnis);
         ASSERT_EQ(antworten.gezeigt.size(), f.gezeigt);
         if (f.gezeigt == 2) {
             EXPECT_EQ(antworten.gezeigt[1].text, TextGleicherName());
         }
-        EXPECT_EQ(qint64(leseAlle<TStaffelmeldungRecord>(spfad()).size()), f.saetze);
+        EXPECT_EQ(qint64(leseSaetze<TStaffelmeldungRecord>(spfad()).size()), f.saetze);
         if (f.ergebnis != 6) {
             EXPECT_EQ(readAll(spfad()), vorher);
         }
@@ -448,16 +446,16 @@ TEST_F(MeldungenTest, RelaySaveProtocolAndDuplicateTeams) {
 }
 
 TEST_F(MeldungenTest, RelayUnchangedAfterTrimmingTheAgeClass) {
-    schreibeStaffel(dir->path(), {staffelSatz({1, 2, "Jugend A", 'W', {1}})});
+    Programmverzeichnis().staffeln({staffelSatz({1, 2, "Jugend A", 'W', {1}})}).schreibe(dir->path());
     const QByteArray vorher = readAll(spfad());
     TStaffelmeldungRecord satz = LadeStaffelmeldung(1);
     satz.setAltersklasse(" Jugend A  ");
-    HinweisAntworten antworten;
+    Hinweisprotokoll antworten;
     EXPECT_EQ(DatensatzSpeichernStaffel(satz, true, true), 6);
     EXPECT_TRUE(antworten.gezeigt.empty());
     EXPECT_EQ(readAll(spfad()), vorher);
     satz.setStaffelNr(3);
-    HinweisAntworten nein({ErgebnisNo});
+    Hinweisprotokoll nein({ErgebnisNo});
     EXPECT_EQ(DatensatzSpeichernStaffel(satz, true, true), 7);
     EXPECT_EQ(readAll(spfad()), vorher);
 }
@@ -468,7 +466,7 @@ TEST_F(MeldungenTest, DeleteLeavesRecordZerosContentWithNumberMinusOne) {
     LoescheEinzelmeldung(satz);
     EXPECT_EQ(satz.Nummer(), -1);
     EXPECT_EQ(satz.Familienname(), "???");
-    auto alle = leseAlle<TEinzelmeldungRecord>(pfad());
+    auto alle = leseSaetze<TEinzelmeldungRecord>(pfad());
     ASSERT_EQ(alle.size(), 5u);
     EXPECT_EQ(alle[2], geloeschtEinzel());
     EXPECT_EQ(alle[1].Familienname(), "Berg");
@@ -480,14 +478,14 @@ TEST_F(MeldungenTest, DeleteLeavesRecordZerosContentWithNumberMinusOne) {
     TEinzelmeldungRecord neu = LadeEinzelmeldung(0);
     neu.setFamilienname("Ungespeichert");
     LoescheEinzelmeldung(neu);
-    alle = leseAlle<TEinzelmeldungRecord>(pfad());
+    alle = leseSaetze<TEinzelmeldungRecord>(pfad());
     EXPECT_EQ(alle[0], geloeschtEinzel());
     EXPECT_EQ(alle.size(), 5u);
 
-    schreibeStaffel(dir->path(), {staffelSatz({1, 2, "Jugend A", 'W', {1}})});
+    Programmverzeichnis().staffeln({staffelSatz({1, 2, "Jugend A", 'W', {1}})}).schreibe(dir->path());
     TStaffelmeldungRecord team = LadeStaffelmeldung(1);
     LoescheStaffelmeldung(team);
-    const auto teams = leseAlle<TStaffelmeldungRecord>(spfad());
+    const auto teams = leseSaetze<TStaffelmeldungRecord>(spfad());
     EXPECT_EQ(teams[1].Nummer(), -1);
     EXPECT_EQ(teams[1].Altersklasse(), "????");
     EXPECT_EQ(teams[1].WkIndex(0), 0);
@@ -570,11 +568,14 @@ TEST_F(MeldungenTest, SortedRewriteOfSwimmers) {
         r.b[20] = char(s.nummer + 40); // junk after the surname stays with its record
         saetze.push_back(r);
     }
-    schreibeSaetze(pfad(), saetze);
+    Programmverzeichnis()
+        .satz0(saetze[0])
+        .schwimmer(QList<TEinzelmeldungRecord>(saetze.begin() + 1, saetze.end()))
+        .schreibe(dir->path());
 
     SortiereEinzelmeldungen();
 
-    const auto neu = leseAlle<TEinzelmeldungRecord>(pfad());
+    const auto neu = leseSaetze<TEinzelmeldungRecord>(pfad());
     EXPECT_EQ(neu[0], saetze[0]);
     // Old positions in the expected order: Abel, Ärger, Meierhof (MeierhofAnna before MeierZoe),
     // the three Meier Zoe by the text of their positions ("1" < "12" < "3"), Muller, Müller,
@@ -599,9 +600,12 @@ TEST_F(MeldungenTest, SortedRewriteOfTeams) {
     std::vector<TStaffelmeldungRecord> saetze{PlatzhalterStaffel()};
     for (const Team& t : teams)
         saetze.push_back(staffelSatz(t));
-    schreibeSaetze(spfad(), saetze);
+    Programmverzeichnis()
+        .satz0(saetze[0])
+        .staffeln(QList<TStaffelmeldungRecord>(saetze.begin() + 1, saetze.end()))
+        .schreibe(dir->path());
     SortiereStaffelmeldungen();
-    const auto neu = leseAlle<TStaffelmeldungRecord>(spfad());
+    const auto neu = leseSaetze<TStaffelmeldungRecord>(spfad());
     // "10Jugend A", "1Masters", then the teams 2: team 10 comes before team 2, and the two
     // teams 2 of Jugend A (differing in case only) by the text of their positions.
     const std::vector<size_t> erwartet = {2, 5, 4, 6, 1};
@@ -615,9 +619,9 @@ TEST_F(MeldungenTest, SortedRewriteOfTeams) {
 }
 
 TEST_F(MeldungenTest, SortedRewriteOfAFileWithoutEntriesKeepsRecordZero) {
-    schreibeEinzel(dir->path(), {geloeschtEinzel(), geloeschtEinzel()});
+    Programmverzeichnis().schwimmer({geloeschtEinzel(), geloeschtEinzel()}).schreibe(dir->path());
     SortiereEinzelmeldungen();
-    const auto neu = leseAlle<TEinzelmeldungRecord>(pfad());
+    const auto neu = leseSaetze<TEinzelmeldungRecord>(pfad());
     ASSERT_EQ(neu.size(), 1u);
     EXPECT_EQ(neu[0], PlatzhalterEinzel());
 }
@@ -638,7 +642,7 @@ TEST_F(MeldungenTest, FailedRewriteLeavesTheOldFile) {
     // Once the obstacle is gone the rewrite succeeds.
     ASSERT_TRUE(QDir(dir->path()).rmdir(QStringLiteral("EMeldung.tmp")));
     SortiereEinzelmeldungen();
-    EXPECT_EQ(leseAlle<TEinzelmeldungRecord>(pfad()).size(), 4u);
+    EXPECT_EQ(leseSaetze<TEinzelmeldungRecord>(pfad()).size(), 4u);
 }
 
 TEST_F(MeldungenTest, SortedRewriteFindsTheFileWhateverTheCaseOfItsName) {
@@ -648,13 +652,13 @@ TEST_F(MeldungenTest, SortedRewriteFindsTheFileWhateverTheCaseOfItsName) {
     const QStringList namen = QDir(dir->path()).entryList({QStringLiteral("*.dat"), QStringLiteral("*.Dat"),
                                                            QStringLiteral("*.tmp")}, QDir::Files);
     EXPECT_EQ(namen.filter(QStringLiteral("meldung"), Qt::CaseInsensitive), QStringList{QStringLiteral("emeldung.dat")});
-    const auto neu = leseAlle<TEinzelmeldungRecord>(dir->filePath(QStringLiteral("emeldung.dat")));
+    const auto neu = leseSaetze<TEinzelmeldungRecord>(dir->filePath(QStringLiteral("emeldung.dat")));
     ASSERT_EQ(neu.size(), 4u);
     EXPECT_EQ(neu[1].Familienname(), "Abel");
 }
 
 TEST_F(MeldungenTest, NameListItems) {
-    schreibeEinzel(dir->path(), {einzelSatz({1, "Berg", "von#Hans"}), geloeschtEinzel(), einzelSatz({3, "Abel", "Eva"})});
+    Programmverzeichnis().schwimmer({einzelSatz({1, "Berg", "von#Hans"}), geloeschtEinzel(), einzelSatz({3, "Abel", "Eva"})}).schreibe(dir->path());
     const QList<NamensEintrag> namen = NamenEinzel();
     ASSERT_EQ(namen.size(), 2);
     EXPECT_EQ(namen[0].text, QStringLiteral(" Berg, Hans, von"));
@@ -663,8 +667,8 @@ TEST_F(MeldungenTest, NameListItems) {
     EXPECT_EQ(namen[1].nummer, 3);
     EXPECT_EQ(TextNeuerName(), QStringLiteral(" ### neuer Name ###"));
 
-    schreibeStaffel(dir->path(), {staffelSatz({1, 2, "Jugend A", 'W'}), staffelSatz({2, 10, "Offen", 'X'}),
-                                  staffelSatz({3, 1, "Masters", 'Q'})});
+    Programmverzeichnis().staffeln({staffelSatz({1, 2, "Jugend A", 'W'}), staffelSatz({2, 10, "Offen", 'X'}),
+                                  staffelSatz({3, 1, "Masters", 'Q'})}).schreibe(dir->path());
     G().Sprache = 'F';
     const QList<NamensEintrag> teams = NamenStaffel();
     ASSERT_EQ(teams.size(), 3);
@@ -675,14 +679,14 @@ TEST_F(MeldungenTest, NameListItems) {
 }
 
 TEST_F(MeldungenTest, AgeClassesInOrderOfFirstAppearance) {
-    schreibeWettkaempfe(dir->path(), {{"1", 'X'},
+    Programmverzeichnis().wettkaempfe(wkSaetze({{"1", 'X'},
                                       {"2", 'w', "u.ä.", "u.j.", false, {"Jugend B", "Offen"}},
                                       {"3", 'M', "u.ä.", "u.j.", false, {"Nur Einzel"}},
                                       {"4", 'x', "u.ä.", "u.j.", false, {"Offen", "Jugend A", "Jugend B"}},
-                                      {"5", 'm', "u.ä.", "u.j.", true, {"Masters"}}});
+                                      {"5", 'm', "u.ä.", "u.j.", true, {"Masters"}}})).schreibe(dir->path());
     const QList<QByteArray> klassen = AltersklassenListe();
     EXPECT_EQ(klassen, (QList<QByteArray>{"Jugend B", "Offen", "Jugend A", "Masters"}));
-    schreibeWettkaempfe(dir->path(), {{"1", 'X'}, {"2", 'M'}});
+    Programmverzeichnis().wettkaempfe(wkSaetze({{"1", 'X'}, {"2", 'M'}})).schreibe(dir->path());
     EXPECT_TRUE(AltersklassenListe().isEmpty());
 }
 
@@ -711,7 +715,7 @@ TEST(MeldungenFremd, SortedRewriteOfTheBigClub) {
     auto dir = tempDir(QStringLiteral("big-club"));
     bindeProgramm(dir->path(), 'D');
     const QString e = QDir(dir->path()).filePath(QStringLiteral("EMeldung.Dat"));
-    const auto alt = leseAlle<TEinzelmeldungRecord>(loeseAuf(e));
+    const auto alt = leseSaetze<TEinzelmeldungRecord>(loeseAuf(e));
     std::vector<TEinzelmeldungRecord> lebend;
     for (size_t i = 1; i < alt.size(); ++i)
         if (alt[i].Nummer() >= 1)
@@ -720,7 +724,7 @@ TEST(MeldungenFremd, SortedRewriteOfTheBigClub) {
 
     SortiereEinzelmeldungen();
 
-    const auto neu = leseAlle<TEinzelmeldungRecord>(loeseAuf(e));
+    const auto neu = leseSaetze<TEinzelmeldungRecord>(loeseAuf(e));
     ASSERT_EQ(neu.size(), lebend.size() + 1);
     EXPECT_EQ(neu[0], alt[0]);
     std::vector<bool> gefunden(lebend.size(), false);
@@ -739,12 +743,12 @@ TEST(MeldungenFremd, SortedRewriteOfTheBigClub) {
         EXPECT_TRUE(da) << "record " << i << " is none of the old ones";
     }
 
-    const auto teamsAlt = leseAlle<TStaffelmeldungRecord>(loeseAuf(QDir(dir->path()).filePath(QStringLiteral("SMeldung.Dat"))));
+    const auto teamsAlt = leseSaetze<TStaffelmeldungRecord>(loeseAuf(QDir(dir->path()).filePath(QStringLiteral("SMeldung.Dat"))));
     qint64 lebendeTeams = 0;
     for (size_t i = 1; i < teamsAlt.size(); ++i)
         lebendeTeams += teamsAlt[i].Nummer() >= 1;
     SortiereStaffelmeldungen();
-    const auto teams = leseAlle<TStaffelmeldungRecord>(loeseAuf(QDir(dir->path()).filePath(QStringLiteral("SMeldung.Dat"))));
+    const auto teams = leseSaetze<TStaffelmeldungRecord>(loeseAuf(QDir(dir->path()).filePath(QStringLiteral("SMeldung.Dat"))));
     EXPECT_EQ(qint64(teams.size()), lebendeTeams + 1);
     for (size_t i = 2; i < teams.size(); ++i)
         EXPECT_LE(VergleicheText(SortiertextStaffel(teams[i - 1]), SortiertextStaffel(teams[i])), 0) << i;
@@ -761,7 +765,7 @@ TEST(MeldungenFremd, SavingAChangedSwimmerOfTheBigClubTouchesOnlyItsRecord) {
         ++n;
     TEinzelmeldungRecord satz = LadeEinzelmeldung(n);
     satz.setWkPassNr("NEW-ID");
-    HinweisAntworten antworten({ErgebnisYes, ErgebnisYes});
+    Hinweisprotokoll antworten({ErgebnisYes});
     EXPECT_EQ(DatensatzSpeichernEinzel(satz, true), 6);
     EXPECT_EQ(antworten.gezeigt[0].text, QStringLiteral("Data has been chanched.\n\nSave data ?"));
     const QByteArray nachher = readAll(e);

@@ -2,6 +2,7 @@
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
+#include "support/Hinweisprotokoll.h"
 #include "core/main/Win1252.h"
 
 #include <gtest/gtest.h>
@@ -12,40 +13,15 @@ using namespace zr;
 
 namespace {
 
-// What ZeigeHinweis and ZeigeHilfe were asked to show.
-struct Gezeigt {
-    QString text;
-    quint8 anzahl = 0, vorgabe = 0, art1 = 0, art2 = 0;
-    char typ = 0;
-    int antwort = ErgebnisOK;
-    int hinweise = 0;
-    QStringList hilfe;
-};
-
 class ZeitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         G().zuruecksetzen();
         G().Sprache = 'D';
-        setzeHinweisHandler([this](const QString& t, quint8 n, quint8 v, quint8 a1, quint8 a2, quint8, char typ) {
-            ++g.hinweise;
-            g.text = t;
-            g.anzahl = n;
-            g.vorgabe = v;
-            g.art1 = a1;
-            g.art2 = a2;
-            g.typ = typ;
-            return g.antwort;
-        });
-        setzeHilfeHandler([this](const QString& topic) { g.hilfe << topic; });
     }
-    void TearDown() override {
-        setzeHinweisHandler({});
-        setzeHilfeHandler({});
-        G().zuruecksetzen();
-    }
+    void TearDown() override { G().zuruecksetzen(); }
     static void format(bool lang) { G().VeranstSatz.setZeitenMitStunden(lang); }
-    Gezeigt g;
+    test::Hinweisprotokoll g;
 };
 
 // One row per typed input: what the mask reads back, the display form, whether it is valid,
@@ -90,21 +66,21 @@ const Fall kLang[] = {
     {"12345", " 1:23:45,", false, nullptr, {}},
 };
 
-void pruefeTabelle(const Fall* begin, const Fall* end, Gezeigt& g) {
+void pruefeTabelle(const Fall* begin, const Fall* end, test::Hinweisprotokoll& g) {
     for (const Fall* f = begin; f != end; ++f) {
         SCOPED_TRACE(f->eingabe);
-        g = Gezeigt{};
+        g.vergiss();
         // The silent check formats and judges alike and tells nobody.
         QByteArray still = f->eingabe;
         EXPECT_EQ(FormatiereZeiteingabe(still), f->gueltig);
         EXPECT_EQ(still, QByteArray(f->anzeige));
-        EXPECT_EQ(g.hinweise, 0);
+        EXPECT_EQ(g.gezeigt.size(), 0u);
         EXPECT_TRUE(g.hilfe.isEmpty());
         QByteArray text = f->eingabe;
         EXPECT_EQ(PruefeZeiteingabe(text), f->gueltig);
         EXPECT_EQ(text, QByteArray(f->anzeige));
         if (f->gueltig) {
-            EXPECT_EQ(g.hinweise, 0);
+            EXPECT_EQ(g.gezeigt.size(), 0u);
             EXPECT_TRUE(g.hilfe.isEmpty());
             EXPECT_EQ(ZeitInZiffern(text), QByteArray(f->ziffern));
             EXPECT_EQ(ZeitSpeicherform(text), f->gespeichert);
@@ -114,14 +90,15 @@ void pruefeTabelle(const Fall* begin, const Fall* end, Gezeigt& g) {
             EXPECT_TRUE(PruefeZeiteingabe(nochmal));
             EXPECT_EQ(nochmal, text);
         } else {
-            EXPECT_EQ(g.hinweise, 1);
-            EXPECT_EQ(g.text, QStringLiteral("Syntax-Error !\n\n\"") + QString::fromLatin1(f->anzeige) +
+            ASSERT_EQ(g.gezeigt.size(), 1u);
+            const test::Hinweis& h = g.gezeigt[0];
+            EXPECT_EQ(h.text, QStringLiteral("Syntax-Error !\n\n\"") + QString::fromLatin1(f->anzeige) +
                                   QStringLiteral("\""));
-            EXPECT_EQ(g.anzahl, 2);
-            EXPECT_EQ(g.vorgabe, 1);
-            EXPECT_EQ(g.art1, KnopfOK);
-            EXPECT_EQ(g.art2, KnopfHelp);
-            EXPECT_EQ(g.typ, 'E');
+            EXPECT_EQ(h.anzahl, 2);
+            EXPECT_EQ(h.vorgabe, 1);
+            EXPECT_EQ(h.knoepfe[0], KnopfOK);
+            EXPECT_EQ(h.knoepfe[1], KnopfHelp);
+            EXPECT_EQ(h.typ, 'E');
             EXPECT_EQ(g.hilfe, QStringList{QStringLiteral("Zeiteingabe")});
         }
     }
@@ -146,13 +123,15 @@ TEST_F(ZeitTest, LangesFormat) {
 TEST_F(ZeitTest, SyntaxErrorTextIsTheSameInEveryLanguageAndHelpOpensWhicheverButton) {
     format(false);
     for (char sprache : {'D', 'E', 'F', char(0)}) {
-        for (int antwort : {int(ErgebnisOK), 0}) { // OK, or Help (which closes nothing)
+        for (quint8 knopf : {KnopfOK, KnopfHelp}) { // OK, or Help (which closes nothing)
             G().Sprache = sprache;
-            g = Gezeigt{};
-            g.antwort = antwort;
+            g.vergiss();
+            g.drueckeImmer(knopf);
             QByteArray text = "17537";
             EXPECT_FALSE(PruefeZeiteingabe(text));
-            EXPECT_EQ(g.text, QStringLiteral("Syntax-Error !\n\n\" 1:75,37\""));
+            ASSERT_EQ(g.gezeigt.size(), 1u);
+            EXPECT_EQ(g.gezeigt[0].antwort, ergebnisVon(knopf));
+            EXPECT_EQ(g.gezeigt[0].text, QStringLiteral("Syntax-Error !\n\n\" 1:75,37\""));
             EXPECT_EQ(g.hilfe, QStringList{QStringLiteral("Zeiteingabe")});
         }
     }
