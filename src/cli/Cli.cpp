@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "core/main/Fehler.h"
+#include "core/main/Global.h"
 
 #include <exception>
 
@@ -29,6 +30,12 @@ int run(const QStringList& args, Ausgabe& io) {
     }
     for (const BefehlEintrag& b : kBefehle) {
         if (args.first() == QLatin1String(b.name)) {
+            // A replacement of a directory's files that a crash cut off is put right when
+            // the command binds it; the user is told which way.
+            G().meldeWechsel = [&io](const QString& bericht) { io.err << bericht << "\n"; };
+            const struct Ende {
+                ~Ende() { G().meldeWechsel = nullptr; }
+            } ende;
             try {
                 return b.run(args.mid(1), io);
             } catch (const IoFehler& e) {

@@ -2,10 +2,13 @@
 #include "core/main/Fehler.h"
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
+#include "core/main/Wechselprotokoll.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -66,6 +69,10 @@ void Dateiwechsel::ausfuehren() {
     QStringList angelegt;
     std::vector<Weg> getan; // renames done, undone in reverse
     QStringList sicherungen;
+    const QDir basis(m_verzeichnis);
+    const QString protokoll = basis.filePath(QString::fromLatin1(kWechselprotokoll));
+    bool protokolliert = false;
+    std::optional<Wechselsperre> sperre;
     const auto aufraeumen = [&](const QString& fehler) {
         QStringList offen;
         for (auto it = getan.rbegin(); it != getan.rend(); ++it) {
@@ -80,6 +87,9 @@ void Dateiwechsel::ausfuehren() {
             m_fs.entferne(t);
         for (auto it = angelegt.crbegin(); it != angelegt.crend(); ++it)
             m_fs.entferneVerzeichnis(*it);
+        // What could not be undone stays in the journal, for the next binding to put right.
+        if (offen.isEmpty() && protokolliert)
+            m_fs.entferne(protokoll);
         if (offen.isEmpty())
             throw IoFehler(fehler + QLatin1Char('\n') +
                            tr3("Es wurde nichts geändert.", "Nothing was changed.", "Rien n'a été modifié.",
@@ -90,12 +100,8 @@ void Dateiwechsel::ausfuehren() {
                        offen.join(QStringLiteral("; ")));
     };
     try {
-        for (const QString& v : m_verzeichnisse) {
-            if (QFileInfo::exists(v))
-                continue;
-            m_fs.legeVerzeichnisAn(v);
-            angelegt << v;
-        }
+        Wechselprotokoll plan;
+        const auto relativ = [&](const QString& p) { return QDir::fromNativeSeparators(basis.relativeFilePath(p)); };
         // Every new file in full beside its place first.
         for (const Neu& n : m_neu) {
             const QString t = n.pfad + QStringLiteral(".zr-neu");
@@ -104,20 +110,49 @@ void Dateiwechsel::ausfuehren() {
             temporaere << t;
             m_fs.schreibe(t, n.bytes);
         }
+        for (const QString& v : m_verzeichnisse)
+            if (!QFileInfo::exists(v))
+                plan.verzeichnisse << relativ(v);
+        for (const Weg& w : m_wege)
+            plan.wege.push_back({relativ(w.von), relativ(w.nach)});
+        // An old file that is replaced (and not moved away) stays as a backup until all new ones are in place.
+        std::vector<bool> mitSicherung;
+        for (const Neu& n : m_neu) {
+            const QFileInfo fi(n.pfad);
+            bool alt = fi.exists() || fi.isSymLink();
+            for (const Weg& w : m_wege)
+                alt = alt && QFileInfo(w.von).absoluteFilePath() != fi.absoluteFilePath();
+            mitSicherung.push_back(alt);
+            plan.neu.push_back({relativ(n.pfad), alt, Wechselprotokoll::pruefsumme(n.bytes)});
+        }
+        // The journal, whole and durable, before the first rename.
+        const QString protokollNeu = protokoll + QStringLiteral(".zr-neu");
+        if (QFileInfo(protokollNeu).exists() || QFileInfo(protokollNeu).isSymLink())
+            m_fs.entferne(protokollNeu);
+        temporaere << protokollNeu;
+        m_fs.schreibe(protokollNeu, plan.kodiere());
+        sperre.emplace(protokollNeu); // the lock goes with the file through the rename
+        m_fs.verschiebe(protokollNeu, protokoll);
+        protokolliert = true;
+        for (const QString& v : m_verzeichnisse) {
+            if (QFileInfo::exists(v))
+                continue;
+            m_fs.legeVerzeichnisAn(v);
+            angelegt << v;
+        }
         for (const Weg& w : m_wege) {
             m_fs.verschiebe(w.von, w.nach);
             getan.push_back(w);
         }
-        // An old file that is replaced stays as a backup until all new ones are in place.
-        for (const Neu& n : m_neu) {
-            const QFileInfo fi(n.pfad);
-            if (!fi.exists() && !fi.isSymLink())
+        for (std::size_t i = 0; i < m_neu.size(); ++i) {
+            if (!mitSicherung[i])
                 continue;
-            const QString s = n.pfad + QStringLiteral(".zr-alt");
+            const QString& pfad = m_neu[i].pfad;
+            const QString s = pfad + QStringLiteral(".zr-alt");
             if (QFileInfo(s).exists())
                 m_fs.entferne(s);
-            m_fs.verschiebe(n.pfad, s);
-            getan.push_back({n.pfad, s});
+            m_fs.verschiebe(pfad, s);
+            getan.push_back({pfad, s});
             sicherungen << s;
         }
         for (const Neu& n : m_neu) {
@@ -130,6 +165,7 @@ void Dateiwechsel::ausfuehren() {
     }
     for (const QString& s : sicherungen)
         m_fs.entferne(s);
+    m_fs.entferne(protokoll);
 }
 
 } // namespace zr

@@ -1,6 +1,8 @@
 // Replaces a set of files and moves others away all-or-none: until every new file is
 // written in full and every move is done, the directory keeps its old state, and a failure
-// half-way undoes what was done.
+// half-way undoes what was done. A journal in `verzeichnis`, in place before the first rename
+// and gone after the last, lets the next binding of that directory finish or undo a change
+// that a crash cut off (vollendeWechsel).
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -27,7 +29,8 @@ Dateisystem& echtesDateisystem();
 
 class Dateiwechsel {
 public:
-    explicit Dateiwechsel(Dateisystem& fs) : m_fs(fs) {}
+    // Every path of the change lies below `verzeichnis`.
+    Dateiwechsel(Dateisystem& fs, const QString& verzeichnis) : m_fs(fs), m_verzeichnis(verzeichnis) {}
 
     void verzeichnis(const QString& pfad) { m_verzeichnisse << pfad; }
     void verschiebe(const QString& von, const QString& nach) { m_wege.push_back({von, nach}); }
@@ -45,6 +48,7 @@ private:
         QByteArray bytes;
     };
     Dateisystem& m_fs;
+    QString m_verzeichnis;
     QStringList m_verzeichnisse;
     std::vector<Weg> m_wege;
     std::vector<Neu> m_neu;

@@ -7,6 +7,7 @@
 #include "core/main/Global.h"
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
+#include "core/main/Wechselprotokoll.h"
 #include "core/main/Win1252.h"
 #include "core/records/KariRecord.h"
 #include "core/records/MeldungRecords.h"
@@ -124,6 +125,20 @@ Importergebnis fuehreImportAus(const Importplan& plan, bool archivieren, Dateisy
                            .arg(nativ(dir)));
     if (!di.exists())
         fs.legeVerzeichnisAn(dir);
+    // A replacement that a crash cut off is put right first; one that cannot be stays as it is.
+    const QString wiederhergestellt = vollendeWechsel(dir);
+    if (QFileInfo::exists(verbinde(dir, QString::fromLatin1(kWechselprotokoll))))
+        throw IoFehler(!wiederhergestellt.isEmpty()
+                           ? wiederhergestellt
+                           : tr3("In \"%1\" ersetzt gerade ein anderes laufendes Programm die Veranstaltungsdateien; "
+                                 "es wurde nichts geändert.",
+                                 "Another running program is replacing the competition files in \"%1\" just now; "
+                                 "nothing was changed.",
+                                 "Un autre programme en cours remplace en ce moment les fichiers de la compétition "
+                                 "dans \"%1\" ; rien n'a été modifié.",
+                                 "Another running program is replacing the competition files in \"%1\" just now; "
+                                 "nothing was changed.")
+                                 .arg(nativ(dir)));
     const bool meldungen = hatDaten(dir);
     if (meldungen && !archivieren)
         throw IoFehler(tr3("Im Verzeichnis \"%1\" sind schon Meldungen eines Vereins gespeichert; sie werden nicht überschrieben. Die alte Veranstaltung muss zuerst archiviert werden.",
@@ -134,7 +149,9 @@ Importergebnis fuehreImportAus(const Importplan& plan, bool archivieren, Dateisy
 
     const Veranstaltungsdateien& v = plan.dateien;
     Importergebnis erg;
-    Dateiwechsel t(fs);
+    if (!wiederhergestellt.isEmpty())
+        erg.bericht << wiederhergestellt;
+    Dateiwechsel t(fs, dir);
     const QString vereinAlt = pfadIn(dir, QStringLiteral("m_Verein.dat"));
     const QByteArray verein = lies(vereinAlt);
     QByteArray vereinNeu(v.meldeadresse.data(), TVereinRecord::Groesse);

@@ -1,6 +1,7 @@
 #include "core/main/Global.h"
 #include "core/main/FileIo.h"
 #include "core/main/Pfade.h"
+#include "core/main/Wechselprotokoll.h"
 
 #include <cmath>
 
@@ -24,6 +25,8 @@ void Global::setzeProgrammverzeichnis(const QString& dir) {
     MeldGeldDatei.bind(verbinde(d, QStringLiteral("MeldGeld.Dat")));
     KariDatei.bind(verbinde(d, QStringLiteral("Kari.Dat")));
     VereinDatei.bind(verbinde(d, QStringLiteral("M_Verein.dat")));
+    if (const QString bericht = vollendeWechsel(d); !bericht.isEmpty() && meldeWechsel)
+        meldeWechsel(bericht);
     io::entferneReste(d);
 }
 

@@ -7,6 +7,7 @@
 #include "core/records/VeranstRecord.h"
 
 #include <QString>
+#include <functional>
 
 namespace zr {
 
@@ -29,8 +30,13 @@ struct Global {
     TStaffelmeldungRecord StaffelSatz;
     RecordFile KariDatei;
 
-    // Binds every data file below `dir` (the start-up's step, also used by the tool and tests)
-    // and removes the temporaries an interrupted run left there.
+    // Told what was put right when a binding finds a replacement of the competition files
+    // there that a crash cut off (vollendeWechsel); kept by zuruecksetzen().
+    std::function<void(const QString&)> meldeWechsel;
+
+    // Binds every data file below `dir` (the start-up's step, also used by the tool and tests),
+    // finishes or undoes a cut-off replacement of its files and removes the temporaries an
+    // interrupted run left there.
     void setzeProgrammverzeichnis(const QString& dir);
     // Back to the state at program start (tests).
     void zuruecksetzen();

@@ -11,6 +11,7 @@
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
 #include "core/main/Uhr.h"
+#include "core/main/Wechselprotokoll.h"
 #include "core/main/Win1252.h"
 #include "ui/main/BildSchalter.h"
 #include "ui/main/Fehlermeldung.h"
@@ -239,6 +240,12 @@ void THauptbildschirm::FormActivate() {
     QApplication::processEvents();
     // The competition directory: the one given, otherwise the current one.
     const QString dir = QDir::toNativeSeparators(m_verzeichnis.isEmpty() ? QDir::currentPath() : m_verzeichnis);
+    // A replacement of the competition files that a crash cut off is finished or undone before
+    // the files are looked for, and the user is told which.
+    if (const QString bericht = vollendeWechsel(dir); !bericht.isEmpty()) {
+        g.Sprache = 'E';
+        ZeigeHinweis(bericht, 1, 1, 1, 0, 0, 'I');
+    }
     // The required files. The zip and mail libraries are linked into the program.
     const struct {
         QString datei;

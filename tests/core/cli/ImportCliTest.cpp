@@ -1,6 +1,8 @@
 #include "CliTestSupport.h"
+#include "core/main/Wechselprotokoll.h"
 #include "support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -154,6 +156,26 @@ TEST(ImportCli, DemoDefinitionsMatchTheDemoCompetition) {
         EXPECT_EQ(ereignisse(doc), erwartet);
         EXPECT_DOUBLE_EQ(doc.value(QStringLiteral("fees")).toObject().value(QStringLiteral("Grundbetrag")).toDouble(), 15.0);
     }
+}
+
+// A replacement cut off before its new set was whole: the next command that binds the directory
+// puts the old files back and says so on the error stream.
+TEST(ImportCli, ACutOffReplacementIsUndoneByTheNextCommandThatBindsTheDirectory) {
+    auto dir = tempDir(QStringLiteral("small-club"));
+    const QString kopf = dir->filePath(QStringLiteral("Veranst.Tit"));
+    const QByteArray alt = readAll(kopf);
+    ASSERT_TRUE(QFile::rename(kopf, kopf + QStringLiteral(".zr-alt")));
+    writeAll(kopf, "half of the new header");
+    Wechselprotokoll plan;
+    plan.neu.push_back({QStringLiteral("Veranst.Tit"), true, Wechselprotokoll::pruefsumme("the whole new header")});
+    writeAll(dir->filePath(QString::fromLatin1(kWechselprotokoll)), plan.kodiere());
+    const Lauf l = test::cli({QStringLiteral("log"), dir->path()});
+    EXPECT_TRUE(l.err.contains(QStringLiteral("Replacing the competition files in \"%1\" had been cut off").arg(dir->path())) &&
+                l.err.contains(QStringLiteral("It has been undone: all the files are the old ones again.")))
+        << l.err.toStdString();
+    EXPECT_EQ(readAll(kopf), alt);
+    EXPECT_FALSE(QFileInfo::exists(kopf + QStringLiteral(".zr-alt")));
+    EXPECT_FALSE(QFileInfo::exists(dir->filePath(QString::fromLatin1(kWechselprotokoll))));
 }
 
 } // namespace

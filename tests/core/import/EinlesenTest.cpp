@@ -3,6 +3,7 @@
 #include "core/import/Einlesen.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
+#include "core/main/Wechselprotokoll.h"
 #include "core/main/Win1252.h"
 #include "core/import/ImportTestSupport.h"
 #include "support/Programmverzeichnis.h"
@@ -240,6 +241,160 @@ TEST_F(EinlesenTest, AFailureAtAnyStepLeavesTheOldCompetitionCompleteInPlace) {
     }
     // Directories, the new files, the moves of twelve old files and the backups.
     EXPECT_GT(schritte, 15);
+}
+
+// The process ends at the n-th operation, before it runs: nothing after it happens, nothing is undone.
+struct Absturz {};
+class AbsturzDateisystem : public Dateisystem {
+public:
+    explicit AbsturzDateisystem(int n) : m_n(n) {}
+    int zaehler = 0;
+
+    void schreibe(const QString& pfad, const QByteArray& bytes) override {
+        halt();
+        Dateisystem::schreibe(pfad, bytes);
+    }
+    void verschiebe(const QString& von, const QString& nach) override {
+        halt();
+        Dateisystem::verschiebe(von, nach);
+    }
+    void legeVerzeichnisAn(const QString& pfad) override {
+        halt();
+        Dateisystem::legeVerzeichnisAn(pfad);
+    }
+    bool entferne(const QString& pfad) override {
+        halt();
+        return Dateisystem::entferne(pfad);
+    }
+
+private:
+    void halt() {
+        if (++zaehler == m_n)
+            throw Absturz{};
+    }
+    int m_n;
+};
+
+QMap<QString, QByteArray> ohneTemporaere(QMap<QString, QByteArray> m) {
+    m.removeIf([](const auto& e) { return e.key().endsWith(QStringLiteral(".zr-neu")); });
+    return m;
+}
+
+// A crash at any step of either kind of import: the next binding of the directory leaves the
+// whole old or the whole new set and says which; a new file damaged meanwhile means the old one.
+TEST_F(EinlesenTest, ACrashAtAnyStepIsFinishedOrUndoneWhenTheDirectoryIsBoundAgain) {
+    const struct {
+        const char* name;
+        bool meldungen;
+    } faelle[] = {{"replacing in place", false}, {"archiving the old competition", true}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        auto vorlage = tempDir();
+        if (fall.meldungen)
+            alteVeranstaltung(vorlage->path());
+        else
+            fuehreImportAus(planeImport(importDaten(QStringLiteral("klein.DSV7")), vorlage->path()), false);
+        const auto vorher = stand(vorlage->path());
+        auto ganz = tempDir();
+        copyDir(vorlage->path(), ganz->path());
+        fuehreImportAus(planeImport(importDaten(QStringLiteral("einladung.lef")), ganz->path()), fall.meldungen,
+                        echtesDateisystem(), QDate(2027, 1, 5));
+        const auto nachher = stand(ganz->path());
+
+        int vorwaerts = 0, zurueck = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            auto dir = tempDir();
+            copyDir(vorlage->path(), dir->path());
+            const Importplan plan = planeImport(importDaten(QStringLiteral("einladung.lef")), dir->path());
+            AbsturzDateisystem fs(n);
+            try {
+                fuehreImportAus(plan, fall.meldungen, fs, QDate(2027, 1, 5));
+                break; // ran through: every step has had its crash
+            } catch (const Absturz&) {
+            }
+            // The same state once more, with a new file beside its place damaged.
+            auto beschaedigt = tempDir();
+            copyDir(dir->path(), beschaedigt->path());
+            QDirIterator it(beschaedigt->path(), {QStringLiteral("*.zr-neu")}, QDir::Files);
+            const bool neuDa = it.hasNext();
+            const bool protokoll = QFileInfo::exists(dir->filePath(QStringLiteral("Zoriroda.zr-wechsel")));
+            if (neuDa && protokoll)
+                writeAll(it.next(), "kaputt");
+
+            QStringList berichte;
+            G().meldeWechsel = [&](const QString& b) { berichte << b; };
+            G().setzeProgrammverzeichnis(dir->path());
+            const QString b = berichte.join(QLatin1Char('\n'));
+            if (!protokoll) {
+                // Cut off before the first rename: the old files untouched, nothing to tell.
+                EXPECT_TRUE(b.isEmpty()) << b.toStdString();
+                EXPECT_EQ(ohneTemporaere(stand(dir->path())), vorher);
+                continue;
+            }
+            EXPECT_EQ(stand(dir->path()), nachher);
+            EXPECT_TRUE(b.contains(QStringLiteral("Replacing the competition files in \"%1\" had been cut off")
+                                       .arg(dir->path())) &&
+                        b.contains(QStringLiteral("It is now finished: all the files are the new ones.")))
+                << b.toStdString();
+            ++vorwaerts;
+            if (!neuDa)
+                continue;
+            berichte.clear();
+            G().setzeProgrammverzeichnis(beschaedigt->path());
+            EXPECT_EQ(stand(beschaedigt->path()), vorher);
+            EXPECT_TRUE(berichte.join(QLatin1Char('\n'))
+                            .contains(QStringLiteral("It has been undone: all the files are the old ones again.")))
+                << berichte.join(QLatin1Char('\n')).toStdString();
+            ++zurueck;
+        }
+        G().meldeWechsel = nullptr;
+        // The journal, the moves, the backups, the new files in place and the cleanup each had their crash.
+        EXPECT_GT(vorwaerts, fall.meldungen ? 15 : 10);
+        EXPECT_GT(zurueck, 5);
+    }
+}
+
+// A journal is acted on only when it is whole, names nothing outside its directory and no
+// running change holds it.
+TEST_F(EinlesenTest, AJournalThatIsDamagedOrStillHeldIsLeftAlone) {
+    Wechselprotokoll p;
+    p.neu.push_back({QStringLiteral("Veranst.Tit"), true, Wechselprotokoll::pruefsumme("neu")});
+    const QByteArray ganz = p.kodiere();
+    ASSERT_TRUE(Wechselprotokoll::lies(ganz));
+    Wechselprotokoll ausserhalb = p;
+    ausserhalb.neu.front().pfad = QStringLiteral("../Veranst.Tit");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } faelle[] = {{"cut off", ganz.left(ganz.size() - 10)},
+                  {"a byte altered", QByteArray(ganz).replace("Veranst", "Veranzt")},
+                  {"a path above its directory", ausserhalb.kodiere()}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto dir = tempDir();
+        writeAll(dir->filePath(QStringLiteral("Veranst.Tit")), "alt");
+        writeAll(dir->filePath(QStringLiteral("Veranst.Tit.zr-neu")), "neu");
+        writeAll(dir->filePath(QStringLiteral("Zoriroda.zr-wechsel")), f.bytes);
+        const auto vorher = stand(dir->path());
+        const QString b = vollendeWechsel(dir->path());
+        EXPECT_TRUE(b.contains(QStringLiteral("Its journal Zoriroda.zr-wechsel is damaged; nothing was touched.")))
+            << b.toStdString();
+        EXPECT_EQ(stand(dir->path()), vorher);
+    }
+    auto dir = tempDir();
+    writeAll(dir->filePath(QStringLiteral("Veranst.Tit")), "alt");
+    writeAll(dir->filePath(QStringLiteral("Veranst.Tit.zr-neu")), "neu");
+    writeAll(dir->filePath(QStringLiteral("Zoriroda.zr-wechsel")), ganz);
+    {
+        const Wechselsperre laufend(dir->filePath(QStringLiteral("Zoriroda.zr-wechsel")));
+        ASSERT_TRUE(laufend.gehalten());
+        EXPECT_TRUE(vollendeWechsel(dir->path()).isEmpty());
+        EXPECT_EQ(readAll(dir->filePath(QStringLiteral("Veranst.Tit"))), QByteArray("alt"));
+    }
+    EXPECT_FALSE(vollendeWechsel(dir->path()).isEmpty());
+    EXPECT_EQ(stand(dir->path()).keys(), QStringList{QStringLiteral("Veranst.Tit")});
+    EXPECT_EQ(readAll(dir->filePath(QStringLiteral("Veranst.Tit"))), QByteArray("neu"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
+#include "core/main/Wechselprotokoll.h"
 #include "core/main/Win1252.h"
 #include "ui/main/BildSchalter.h"
 #include "ui/main/Skalierung.h"
@@ -246,6 +247,32 @@ private Q_SLOTS:
         // Activation again (focus back after a dialog) does not start again.
         p.haupt.FormActivate();
         QCOMPARE(uhr.uhr.geschlafen(), qint64(5000));
+    }
+
+    // A crash left the header backed up and its replacement beside it: the start-up finishes the
+    // replacement before it looks for the files, says so, and goes on.
+    void unterbrochenesErsetzenWirdVollendet() {
+        auto tmp = test::tempDir();
+        fuelle(tmp->path());
+        const QString kopf = tmp->filePath(u"Veranst.Tit"_s);
+        const QByteArray neu = test::readAll(kopf);
+        QVERIFY(QFile::rename(kopf, kopf + u".zr-alt"_s));
+        test::writeAll(kopf + u".zr-neu"_s, neu);
+        Wechselprotokoll plan;
+        plan.neu.push_back({u"Veranst.Tit"_s, true, Wechselprotokoll::pruefsumme(neu)});
+        test::writeAll(tmp->filePath(QString::fromLatin1(kWechselprotokoll)), plan.kodiere());
+        test::UhrEinsatz uhr;
+        Programm p(tmp->path());
+        p.haupt.FormActivate();
+        QCOMPARE(p.haupt.startzustand(), Start::Fertig);
+        QCOMPARE(p.meldungen.size(), 1);
+        QCOMPARE(p.meldungen[0].text,
+                 QStringLiteral("Replacing the competition files in \"%1\" had been cut off (program killed or power "
+                                "loss).\nIt is now finished: all the files are the new ones.")
+                     .arg(tmp->path()));
+        QCOMPARE(p.meldungen[0].knoepfe, QStringList{u"OK"_s});
+        QCOMPARE(test::readAll(kopf), neu);
+        QCOMPARE(QDir(tmp->path()).entryList({u"*.zr-*"_s}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     void langsamerStartWartetNicht() {
