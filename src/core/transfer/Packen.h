@@ -16,7 +16,8 @@ struct Archiveintrag {
 // Packs `eintraege` in this order from memory into a new archive `archiv`: deflate at level 6,
 // each entry under its bare name, no encryption. An old archive of that name is replaced only
 // when the new one is complete and synced to disk; on failure the old one stays as it was,
-// nothing new is left behind and IoFehler says what failed.
+// nothing new is left behind and IoFehler says what failed. A large set is deflated in parts on
+// up to four threads; each entry's compressed bytes are those of one deflate at level 6.
 void Packe(const QString& archiv, const QList<Archiveintrag>& eintraege);
 
 // The same for the files `dateien` (full paths), each under its bare file name: each is read

@@ -181,6 +181,47 @@ TEST(Packe, DeflateMitStufeSechs) {
                                                       << stufe6[0].size() << " or " << stufe6[1].size();
 }
 
+// A set large enough to be deflated in parts on several threads: the archive holds every entry
+// in order under its name, with its bytes, each as one level-6 deflate stream of its own.
+TEST(Packe, GrosseMengeAusDemSpeicherInReihenfolgeUndStufeSechs) {
+    QList<Archiveintrag> eintraege;
+    quint32 x = 11;
+    for (int i = 0; i < 24; ++i) {
+        QByteArray text;
+        while (text.size() < 90000 + i * 1000) {
+            x = x * 1103515245u + 12345u;
+            text += "{\\plain \\fs18 Seite " + QByteArray::number(i) + " Zeile " + QByteArray::number(x % 5000) + "\\par}\r\n";
+        }
+        eintraege.append({QStringLiteral("Liste(%1).rtf").arg(i, 3, 10, QLatin1Char('0')), i == 5 ? QByteArray() : text});
+    }
+    auto tmp = tempDir();
+    const QString archiv = tmp->path() + QStringLiteral("/gross.Zip");
+    Packe(archiv, eintraege);
+    EXPECT_EQ(QDir(tmp->path()).entryList(QDir::Files), QStringList{QStringLiteral("gross.Zip")});
+
+    const auto gelesen = leseArchiv(archiv);
+    ASSERT_EQ(gelesen.size(), size_t(eintraege.size()));
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    ASSERT_NE(za, nullptr) << err;
+    for (qsizetype i = 0; i < eintraege.size(); ++i) {
+        const Archiveintrag& e = eintraege.at(i);
+        EXPECT_EQ(gelesen[size_t(i)].name, e.name.toStdString());
+        EXPECT_EQ(gelesen[size_t(i)].inhalt, e.inhalt) << e.name.toStdString();
+        EXPECT_EQ(gelesen[size_t(i)].methode, ZIP_CM_DEFLATE) << e.name.toStdString();
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(za, zip_uint64_t(i), 0, &st), 0);
+        QByteArray roh(qsizetype(st.comp_size), '\0');
+        zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), ZIP_FL_COMPRESSED);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(zip_fread(f, roh.data(), st.comp_size), zip_int64_t(st.comp_size));
+        zip_fclose(f);
+        EXPECT_TRUE(roh == deflate(e.inhalt, 6, 8) || roh == deflate(e.inhalt, 6, 9)) << e.name.toStdString();
+    }
+    zip_close(za);
+    EXPECT_EQ(unzip({QStringLiteral("-tq"), archiv}), 0);
+}
+
 TEST(Packe, FehlendeDateiHinterlaesstKeinArchiv) {
     auto tmp = tempDir();
     const QString a = tmp->path() + QStringLiteral("/a.DSV");

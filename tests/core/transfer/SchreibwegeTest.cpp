@@ -82,10 +82,13 @@ TEST(Schreibwege, EveryFaultOfTheEntryFileAndTheArchiveLeavesTheOldFile) {
          [](const QString& dir, const QString& ziel) {
              Packe(ziel, {dir + QStringLiteral("/Kari.Dat"), dir + QStringLiteral("/EMeldung.Dat")});
          }},
+        // Large enough to be deflated in parts on several threads.
         {"archive from memory", "Archiv.Zip",
          [](const QString& dir, const QString& ziel) {
-             Packe(ziel, QList<Archiveintrag>{{QStringLiteral("a.DSV"), readAll(dir + QStringLiteral("/EMeldung.Dat"))},
-                                              {QStringLiteral("b.rtf"), QByteArray(3000, 'r')}});
+             QList<Archiveintrag> e{{QStringLiteral("a.DSV"), readAll(dir + QStringLiteral("/EMeldung.Dat"))}};
+             for (int i = 0; i < 4; ++i)
+                 e.append({QStringLiteral("b%1.rtf").arg(i), QByteArray(300000, char('r' + i))});
+             Packe(ziel, e);
          }},
         {"document kept after a failed packing", "Meldebogen_-_SVBlau-Weisse.V..rtf", behalteNachPackfehler, false,
          "Export"},
