@@ -1,31 +1,76 @@
 #include "core/formats/DsvMeldeliste.h"
 
+#include "core/formats/Schreibpuffer.h"
+
 #include <QStringList>
+
+#include <algorithm>
+#include <utility>
 
 namespace zr {
 namespace {
 
-// A field never ends the line or the field early, whatever reaches the writer.
-QString feld(const QString& s) {
-    QString t = s;
-    t.replace(QLatin1Char(';'), QLatin1Char(',')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return t;
-}
+// Fields of an element line beside texts and numbers.
+struct Leer {};            // an empty field
+struct Zeit {              // "HH:MM:SS,hh"; no time is 00:00:00,00
+    qint64 hundertstel;
+};
+struct Name {              // "Familienname, Vorname" with the affix in front, as ExPerson::dsvName()
+    const ExPerson& p;
+};
 
+// The lines of the file, written into one buffer as UTF-8. A field never ends the line or the
+// field early, whatever reaches the writer: ';' becomes ',', CR and LF a blank.
 class Zeilen {
 public:
-    void element(const char* name, const QStringList& felder) {
-        m_text += QLatin1String(name) + QLatin1Char(':');
-        for (const QString& f : felder)
-            m_text += feld(f) + QLatin1Char(';');
-        m_text += QStringLiteral("\r\n");
+    explicit Zeilen(qsizetype schaetzung) { m_b.reserve(schaetzung); }
+    template <class... Felder>
+    void element(const char* name, const Felder&... felder) {
+        m_b.append(name);
+        m_b.append(':');
+        (feld(felder), ...);
+        m_b.append("\r\n");
     }
-    void ende() { m_text += QStringLiteral("DATEIENDE\r\n"); }
-    QByteArray utf8() const { return m_text.toUtf8(); }
+    QByteArray fertig() {
+        m_b.append("DATEIENDE\r\n");
+        return std::move(m_b);
+    }
 
 private:
-    QString m_text;
+    void teil(QStringView s) {
+        puffer::text(
+            m_b, s,
+            [](QByteArray& b, char c) { b.append(c == ';' ? ',' : c == '\r' || c == '\n' ? ' ' : c); },
+            [](char16_t) { return true; }, '?');
+    }
+    void feld(QStringView s) {
+        teil(s);
+        m_b.append(';');
+    }
+    void feld(const QString& s) { feld(QStringView(s)); }
+    void feld(const char16_t* s) { feld(QStringView(s)); }
+    void feld(QChar c) { feld(QStringView(&c, 1)); }
+    void feld(qint64 n) {
+        puffer::zahl(m_b, n);
+        m_b.append(';');
+    }
+    void feld(int n) { feld(qint64(n)); }
+    void feld(Leer) { m_b.append(';'); }
+    void feld(Zeit z) {
+        puffer::uhrzeit(m_b, std::max<qint64>(z.hundertstel, 0), ',');
+        m_b.append(';');
+    }
+    void feld(const Name& n) {
+        if (!n.p.zusatz.isEmpty()) {
+            teil(n.p.zusatz);
+            teil(u" ");
+        }
+        teil(n.p.familienname);
+        teil(u", ");
+        feld(n.p.vorname);
+    }
+
+    QByteArray m_b;
 };
 
 QString zahl(qint64 n) { return QString::number(n); }
@@ -67,45 +112,48 @@ QString LenexDateiname(const Exportmodell& m) { return stamm(m) + QStringLiteral
 
 QByteArray SchreibeDsvMeldeliste(const Exportmodell& m, int version) {
     const bool v8 = version >= 8;
-    Zeilen z;
-    z.element("FORMAT", {QStringLiteral("Vereinsmeldeliste"), zahl(version)});
-    z.element("ERZEUGER", {QStringLiteral("Zoriroda"), QStringLiteral(ZR_VERSION_TEXT), QStringLiteral(ZR_MAKER_MAIL)});
-    z.element("VERANSTALTUNG", {m.titel, m.ort, m.bahnlaenge, m.zeitmessung});
+    qsizetype starts = 0;
+    for (const ExPerson& p : m.personen)
+        starts += p.starts.size();
+    for (const ExStaffel& t : m.staffeln)
+        starts += t.starts.size();
+    Zeilen z(1024 + 64 * (m.wettkaempfe.size() + m.kampfrichter.size() * 3 + m.personen.size() + m.staffeln.size()) +
+             28 * starts);
+    const Leer leer;
+    z.element("FORMAT", u"Vereinsmeldeliste", version);
+    z.element("ERZEUGER", u"Zoriroda", QStringLiteral(ZR_VERSION_TEXT), QStringLiteral(ZR_MAKER_MAIL));
+    z.element("VERANSTALTUNG", m.titel, m.ort, m.bahnlaenge, m.zeitmessung);
     for (const ExAbschnitt& a : m.abschnitte)
-        z.element("ABSCHNITT", {zahl(a.nr), a.datum.toString(QStringLiteral("dd.MM.yyyy")),
-                                a.anfangszeit.isValid() ? a.anfangszeit.toString(QStringLiteral("HH:mm"))
-                                                        : QStringLiteral("00:00"),
-                                QStringLiteral("N")});
+        z.element("ABSCHNITT", a.nr, a.datum.toString(QStringLiteral("dd.MM.yyyy")),
+                  a.anfangszeit.isValid() ? a.anfangszeit.toString(QStringLiteral("HH:mm")) : QStringLiteral("00:00"),
+                  u"N");
     for (const ExWettkampf& w : m.wettkaempfe)
-        z.element("WETTKAMPF", {zahl(w.nr), QString(w.art), zahl(w.abschnitt), zahl(w.starter), zahl(w.strecke),
-                                QString(w.technik), w.ausuebung, QString(w.geschlecht), QString(), QString()});
+        z.element("WETTKAMPF", w.nr, w.art, w.abschnitt, w.starter, w.strecke, w.technik, w.ausuebung, w.geschlecht, leer, leer);
     const ExVerein& v = m.verein;
-    QStringList verein{v.name, zahl(v.kennzahl), zahl(v.lsv), v.nation};
     if (v8)
-        verein << QString(QLatin1Char(m.lastschrift ? 'J' : 'N'));
-    z.element("VEREIN", verein);
-    z.element("ANSPRECHPARTNER", {v.partner, v.strasse, v.plz, v.ort, v.land3, v.telefon, v.fax, v.email});
+        z.element("VEREIN", v.name, v.kennzahl, v.lsv, v.nation, QLatin1Char(m.lastschrift ? 'J' : 'N'));
+    else
+        z.element("VEREIN", v.name, v.kennzahl, v.lsv, v.nation);
+    z.element("ANSPRECHPARTNER", v.partner, v.strasse, v.plz, v.ort, v.land3, v.telefon, v.fax, v.email);
     for (const ExKampfrichter& k : m.kampfrichter) {
-        QStringList kari{zahl(k.nr), k.name, k.gruppe};
         if (v8)
-            kari << QString();
-        z.element("KARIMELDUNG", kari);
+            z.element("KARIMELDUNG", k.nr, k.name, k.gruppe, leer);
+        else
+            z.element("KARIMELDUNG", k.nr, k.name, k.gruppe);
         for (int a : k.abschnitte)
-            z.element("KARIABSCHNITT", {zahl(k.nr), zahl(a), QString()});
+            z.element("KARIABSCHNITT", k.nr, a, leer);
     }
     for (const ExPerson& p : m.personen) {
-        z.element("PNMELDUNG", {p.dsvName(), zahl(p.dsvId), zahl(p.id), QString(p.geschlecht), zahl(p.jahrgang),
-                                QString(), QString(), QString(), QString(), QString()});
+        z.element("PNMELDUNG", Name{p}, p.dsvId, p.id, p.geschlecht, p.jahrgang, leer, leer, leer, leer, leer);
         for (const ExStart& s : p.starts)
-            z.element("STARTPN", {zahl(p.id), zahl(s.wkNr), DsvZeit(s.zeit)});
+            z.element("STARTPN", p.id, s.wkNr, Zeit{s.zeit});
     }
     for (const ExStaffel& s : m.staffeln) {
-        z.element("STMELDUNG", {zahl(s.nummer), zahl(s.id), s.wertung, s.minimum, s.maximum, s.klasse});
+        z.element("STMELDUNG", s.nummer, s.id, s.wertung, s.minimum, s.maximum, s.klasse);
         for (const ExStart& st : s.starts)
-            z.element("STARTST", {zahl(s.id), zahl(st.wkNr), DsvZeit(st.zeit)});
+            z.element("STARTST", s.id, st.wkNr, Zeit{st.zeit});
     }
-    z.ende();
-    return z.utf8();
+    return z.fertig();
 }
 
 } // namespace zr

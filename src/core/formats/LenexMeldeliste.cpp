@@ -1,73 +1,192 @@
 #include "core/formats/LenexMeldeliste.h"
 
-#include <QXmlStreamWriter>
+#include "core/formats/Schreibpuffer.h"
+
+#include <QVarLengthArray>
+
+#include <utility>
 
 namespace zr {
 namespace {
 
-QString zahl(qint64 n) { return QString::number(n); }
+// XML as QXmlStreamWriter writes it with two blanks of indentation, straight into one buffer:
+// each element on a line of its own, an element without children closed with "/>", in
+// attribute values & < > " escaped, tab, CR and LF as character references, and what XML
+// cannot hold (other control characters, U+FFFE, U+FFFF, a lone surrogate) left out.
+class Xml {
+public:
+    explicit Xml(qsizetype schaetzung) {
+        m_b.reserve(schaetzung);
+        m_b.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    }
+    // An element that gets children (or, when it gets none, is closed as empty).
+    void start(const char* name) {
+        oeffne(name);
+        m_offen.append(name);
+        m_tag = Tag::Offen;
+    }
+    // An element without children: only attributes follow.
+    void leer(const char* name) {
+        oeffne(name);
+        m_tag = Tag::Leer;
+    }
+    void attribut(const char* name, QStringView wert) {
+        m_b.append(' ');
+        m_b.append(name);
+        m_b.append("=\"");
+        puffer::text(m_b, wert, &Xml::ascii, [](char16_t u) { return u != 0xFFFE && u != 0xFFFF; }, 0);
+        m_b.append('"');
+    }
+    void attribut(const char* name, qint64 n) {
+        m_b.append(' ');
+        m_b.append(name);
+        m_b.append("=\"");
+        puffer::zahl(m_b, n);
+        m_b.append('"');
+    }
+    // Only when the value is not empty.
+    void wennDa(const char* name, QStringView wert) {
+        if (!wert.isEmpty())
+            attribut(name, wert);
+    }
+    // A value of ASCII characters that need no escape (numbers, times, codes).
+    void attribut(const char* name, const char* wert) {
+        m_b.append(' ');
+        m_b.append(name);
+        m_b.append("=\"");
+        m_b.append(wert);
+        m_b.append('"');
+    }
+    // Closes the element last started.
+    void ende() {
+        const char* name = m_offen.back();
+        m_offen.removeLast();
+        if (m_tag == Tag::Offen) {
+            m_b.append("/>"); // it got no children
+        } else {
+            schliesseTag();
+            einruecken(m_offen.size());
+            m_b.append("</");
+            m_b.append(name);
+            m_b.append('>');
+        }
+        m_tag = Tag::Zu;
+    }
+    QByteArray fertig() {
+        while (!m_offen.isEmpty())
+            ende();
+        schliesseTag();
+        m_b.append('\n');
+        return std::move(m_b);
+    }
 
-void attribut(QXmlStreamWriter& x, const char* name, const QString& wert) {
-    if (!wert.isEmpty())
-        x.writeAttribute(QLatin1String(name), wert);
-}
+private:
+    enum class Tag { Zu, Offen, Leer }; // the last start tag: closed, open for attributes, of an empty element
 
-QString lenexGeschlecht(QChar g, bool staffel) {
+    static void ascii(QByteArray& b, char c) {
+        switch (c) {
+        case '&': b.append("&amp;"); break;
+        case '<': b.append("&lt;"); break;
+        case '>': b.append("&gt;"); break;
+        case '"': b.append("&quot;"); break;
+        case '\t': b.append("&#9;"); break;
+        case '\n': b.append("&#10;"); break;
+        case '\r': b.append("&#13;"); break;
+        default:
+            if (c >= 0x20)
+                b.append(c);
+        }
+    }
+    void schliesseTag() {
+        if (m_tag == Tag::Offen)
+            m_b.append('>');
+        else if (m_tag == Tag::Leer)
+            m_b.append("/>");
+        m_tag = Tag::Zu;
+    }
+    void oeffne(const char* name) {
+        schliesseTag();
+        einruecken(m_offen.size());
+        m_b.append('<');
+        m_b.append(name);
+    }
+    void einruecken(qsizetype tiefe) {
+        m_b.append('\n');
+        m_b.append(2 * tiefe, ' ');
+    }
+
+    QByteArray m_b;
+    QVarLengthArray<const char*, 16> m_offen;
+    Tag m_tag = Tag::Zu;
+};
+
+const char* lenexGeschlecht(QChar g, bool staffel) {
     if (g == QLatin1Char('W'))
-        return QStringLiteral("F");
+        return "F";
     if (g == QLatin1Char('X'))
-        return staffel ? QStringLiteral("X") : QStringLiteral("A");
-    return QStringLiteral("M");
+        return staffel ? "X" : "A";
+    return "M";
 }
 
-QString stroke(QChar technik) {
+const char* stroke(QChar technik) {
     switch (technik.unicode()) {
-    case 'F': return QStringLiteral("FREE");
-    case 'R': return QStringLiteral("BACK");
-    case 'B': return QStringLiteral("BREAST");
-    case 'S': return QStringLiteral("FLY");
-    case 'L': return QStringLiteral("MEDLEY");
-    default: return QStringLiteral("UNKNOWN");
+    case 'F': return "FREE";
+    case 'R': return "BACK";
+    case 'B': return "BREAST";
+    case 'S': return "FLY";
+    case 'L': return "MEDLEY";
+    default: return "UNKNOWN";
     }
 }
 
-QString technique(const QString& ausuebung) {
-    if (ausuebung == u"BE") return QStringLiteral("KICK");
-    if (ausuebung == u"AR") return QStringLiteral("PULL");
-    if (ausuebung == u"ST") return QStringLiteral("START");
-    if (ausuebung == u"WE") return QStringLiteral("TURN");
-    if (ausuebung == u"GB") return QStringLiteral("GLIDE");
-    return {};
+const char* technique(const QString& ausuebung) {
+    if (ausuebung == u"BE") return "KICK";
+    if (ausuebung == u"AR") return "PULL";
+    if (ausuebung == u"ST") return "START";
+    if (ausuebung == u"WE") return "TURN";
+    if (ausuebung == u"GB") return "GLIDE";
+    return "";
 }
 
-QString timing(const QString& zeitmessung) {
-    if (zeitmessung == u"AUTOMATISCH") return QStringLiteral("AUTOMATIC");
-    if (zeitmessung == u"HALBAUTOMATISCH") return QStringLiteral("SEMIAUTOMATIC");
-    return {}; // hand timing: Lenex counts the watches, which nobody told us
+const char* timing(const QString& zeitmessung) {
+    if (zeitmessung == u"AUTOMATISCH") return "AUTOMATIC";
+    if (zeitmessung == u"HALBAUTOMATISCH") return "SEMIAUTOMATIC";
+    return ""; // hand timing: Lenex counts the watches, which nobody told us
 }
 
 // "Surname, Given" or, without a comma, the last word as the surname.
-std::pair<QString, QString> teileName(const QString& name) {
+std::pair<QStringView, QStringView> teileName(QStringView name) {
     const qsizetype komma = name.indexOf(QLatin1Char(','));
     if (komma >= 0)
-        return {name.left(komma).trimmed(), name.mid(komma + 1).trimmed()};
+        return {name.first(komma).trimmed(), name.sliced(komma + 1).trimmed()};
     const qsizetype blank = name.lastIndexOf(QLatin1Char(' '));
     if (blank < 0)
-        return {name, QString()};
-    return {name.mid(blank + 1).trimmed(), name.left(blank).trimmed()};
+        return {name, QStringView()};
+    return {name.sliced(blank + 1).trimmed(), name.first(blank).trimmed()};
 }
 
-void entries(QXmlStreamWriter& x, const Exportmodell& m, const QList<ExStart>& starts) {
+// "HH:MM:SS.ss"; "NT" for no time.
+void zeitAttribut(Xml& x, const char* name, qint64 h) {
+    if (h <= 0) {
+        x.attribut(name, "NT");
+        return;
+    }
+    QByteArray b;
+    puffer::uhrzeit(b, h, '.');
+    x.attribut(name, b.constData());
+}
+
+void entries(Xml& x, const Exportmodell& m, const QList<ExStart>& starts) {
     if (starts.isEmpty())
         return;
-    x.writeStartElement(QStringLiteral("ENTRIES"));
+    x.start("ENTRIES");
     for (const ExStart& s : starts) {
-        x.writeEmptyElement(QStringLiteral("ENTRY"));
+        x.leer("ENTRY");
         const ExWettkampf* w = m.wettkampf(s.wkIndex);
-        x.writeAttribute(QStringLiteral("eventid"), zahl(w ? w->lenexId : s.wkIndex));
-        x.writeAttribute(QStringLiteral("entrytime"), LenexZeit(s.zeit));
+        x.attribut("eventid", w ? w->lenexId : s.wkIndex);
+        zeitAttribut(x, "entrytime", s.zeit);
     }
-    x.writeEndElement();
+    x.ende();
 }
 
 } // namespace
@@ -88,149 +207,155 @@ QString LenexBahn(const QString& b) {
 }
 
 QByteArray SchreibeLenexMeldeliste(const Exportmodell& m) {
-    QByteArray out;
-    QXmlStreamWriter x(&out);
-    x.setAutoFormatting(true);
-    x.setAutoFormattingIndent(2);
-    x.writeStartDocument(QStringLiteral("1.0"));
-    x.writeStartElement(QStringLiteral("LENEX"));
-    x.writeAttribute(QStringLiteral("version"), QStringLiteral("3.0"));
+    qsizetype starts = 0;
+    for (const ExPerson& p : m.personen)
+        starts += p.starts.size();
+    for (const ExStaffel& t : m.staffeln)
+        starts += t.starts.size();
+    Xml x(2048 + 256 * (m.wettkaempfe.size() + m.personen.size() + m.staffeln.size() + m.kampfrichter.size()) +
+          72 * starts);
+    x.start("LENEX");
+    x.attribut("version", u"3.0");
 
-    x.writeStartElement(QStringLiteral("CONSTRUCTOR"));
-    x.writeAttribute(QStringLiteral("name"), QStringLiteral("Zoriroda"));
-    x.writeAttribute(QStringLiteral("registration"), m.verein.name);
-    x.writeAttribute(QStringLiteral("version"), QStringLiteral(ZR_VERSION_TEXT));
-    x.writeEmptyElement(QStringLiteral("CONTACT"));
-    x.writeAttribute(QStringLiteral("name"), QStringLiteral(ZR_MAKER_NAME));
-    x.writeAttribute(QStringLiteral("email"), QStringLiteral(ZR_MAKER_MAIL));
-    x.writeEndElement();
+    x.start("CONSTRUCTOR");
+    x.attribut("name", u"Zoriroda");
+    x.attribut("registration", m.verein.name);
+    x.attribut("version", QStringLiteral(ZR_VERSION_TEXT));
+    x.leer("CONTACT");
+    x.attribut("name", QStringLiteral(ZR_MAKER_NAME));
+    x.attribut("email", QStringLiteral(ZR_MAKER_MAIL));
+    x.ende();
 
-    x.writeStartElement(QStringLiteral("MEETS"));
-    x.writeStartElement(QStringLiteral("MEET"));
-    x.writeAttribute(QStringLiteral("name"), m.titel);
-    x.writeAttribute(QStringLiteral("city"), m.ort);
-    x.writeAttribute(QStringLiteral("nation"), m.nation);
-    attribut(x, "course", LenexBahn(m.bahnlaenge));
-    attribut(x, "timing", timing(m.zeitmessung));
+    x.start("MEETS");
+    x.start("MEET");
+    x.attribut("name", m.titel);
+    x.attribut("city", m.ort);
+    x.attribut("nation", m.nation);
+    x.wennDa("course", LenexBahn(m.bahnlaenge));
+    if (*timing(m.zeitmessung))
+        x.attribut("timing", timing(m.zeitmessung));
     if (m.grundbetragCent > 0) {
-        x.writeStartElement(QStringLiteral("FEES"));
-        x.writeEmptyElement(QStringLiteral("FEE"));
-        x.writeAttribute(QStringLiteral("type"), QStringLiteral("CLUB"));
-        x.writeAttribute(QStringLiteral("currency"), QStringLiteral("EUR"));
-        x.writeAttribute(QStringLiteral("value"), zahl(m.grundbetragCent));
-        x.writeEndElement();
+        x.start("FEES");
+        x.leer("FEE");
+        x.attribut("type", u"CLUB");
+        x.attribut("currency", u"EUR");
+        x.attribut("value", m.grundbetragCent);
+        x.ende();
     }
 
     // Every session holds at least one event: the sections come from the events written.
-    x.writeStartElement(QStringLiteral("SESSIONS"));
+    x.start("SESSIONS");
     for (const ExAbschnitt& a : m.abschnitte) {
-        x.writeStartElement(QStringLiteral("SESSION"));
-        x.writeAttribute(QStringLiteral("number"), zahl(a.nr));
-        x.writeAttribute(QStringLiteral("date"), a.datum.toString(QStringLiteral("yyyy-MM-dd")));
+        x.start("SESSION");
+        x.attribut("number", a.nr);
+        x.attribut("date", a.datum.toString(QStringLiteral("yyyy-MM-dd")));
         if (a.anfangszeit.isValid() && a.anfangszeit != QTime(0, 0))
-            x.writeAttribute(QStringLiteral("daytime"), a.anfangszeit.toString(QStringLiteral("HH:mm")));
-        x.writeStartElement(QStringLiteral("EVENTS"));
+            x.attribut("daytime", a.anfangszeit.toString(QStringLiteral("HH:mm")));
+        x.start("EVENTS");
         for (const ExWettkampf& w : m.wettkaempfe) {
             if (w.abschnitt != a.nr)
                 continue;
-            x.writeStartElement(QStringLiteral("EVENT"));
-            x.writeAttribute(QStringLiteral("eventid"), zahl(w.lenexId));
-            x.writeAttribute(QStringLiteral("number"), zahl(w.nr));
-            x.writeAttribute(QStringLiteral("gender"), lenexGeschlecht(w.geschlecht, w.staffel));
-            x.writeAttribute(QStringLiteral("round"), w.runde.isEmpty() ? QStringLiteral("TIM") : w.runde);
-            x.writeEmptyElement(QStringLiteral("SWIMSTYLE"));
-            x.writeAttribute(QStringLiteral("distance"), zahl(w.strecke));
-            x.writeAttribute(QStringLiteral("relaycount"), zahl(w.starter));
-            x.writeAttribute(QStringLiteral("stroke"), stroke(w.technik));
-            attribut(x, "technique", technique(w.ausuebung));
-            if (stroke(w.technik) == u"UNKNOWN")
-                x.writeAttribute(QStringLiteral("name"), w.titel);
+            x.start("EVENT");
+            x.attribut("eventid", w.lenexId);
+            x.attribut("number", w.nr);
+            x.attribut("gender", lenexGeschlecht(w.geschlecht, w.staffel));
+            x.attribut("round", w.runde.isEmpty() ? QStringLiteral("TIM") : w.runde);
+            x.leer("SWIMSTYLE");
+            x.attribut("distance", w.strecke);
+            x.attribut("relaycount", w.starter);
+            const char* lage = stroke(w.technik);
+            x.attribut("stroke", lage);
+            if (*technique(w.ausuebung))
+                x.attribut("technique", technique(w.ausuebung));
+            if (qstrcmp(lage, "UNKNOWN") == 0)
+                x.attribut("name", w.titel);
             if (w.gebuehrCent > 0) {
-                x.writeEmptyElement(QStringLiteral("FEE"));
-                x.writeAttribute(QStringLiteral("currency"), QStringLiteral("EUR"));
-                x.writeAttribute(QStringLiteral("value"), zahl(w.gebuehrCent));
+                x.leer("FEE");
+                x.attribut("currency", u"EUR");
+                x.attribut("value", w.gebuehrCent);
             }
-            x.writeEndElement();
+            x.ende();
         }
-        x.writeEndElement();
-        x.writeEndElement();
+        x.ende();
+        x.ende();
     }
-    x.writeEndElement();
+    x.ende();
 
     const ExVerein& v = m.verein;
-    x.writeStartElement(QStringLiteral("CLUBS"));
-    x.writeStartElement(QStringLiteral("CLUB"));
-    x.writeAttribute(QStringLiteral("name"), v.name);
-    attribut(x, "code", v.code);
-    attribut(x, "nation", v.nation);
+    x.start("CLUBS");
+    x.start("CLUB");
+    x.attribut("name", v.name);
+    x.wennDa("code", v.code);
+    x.wennDa("nation", v.nation);
     if (v.lsv > 0)
-        x.writeAttribute(QStringLiteral("region"), zahl(v.lsv));
+        x.attribut("region", v.lsv);
     if (v.auswahl)
-        x.writeAttribute(QStringLiteral("type"), QStringLiteral("REGIONALTEAM"));
-    x.writeEmptyElement(QStringLiteral("CONTACT"));
-    attribut(x, "name", v.partner);
-    attribut(x, "street", v.strasse);
-    attribut(x, "zip", v.plz);
-    attribut(x, "city", v.ort);
-    attribut(x, "country", v.land2);
-    attribut(x, "phone", v.telefon);
-    attribut(x, "fax", v.fax);
-    attribut(x, "email", v.email);
+        x.attribut("type", u"REGIONALTEAM");
+    x.leer("CONTACT");
+    x.wennDa("name", v.partner);
+    x.wennDa("street", v.strasse);
+    x.wennDa("zip", v.plz);
+    x.wennDa("city", v.ort);
+    x.wennDa("country", v.land2);
+    x.wennDa("phone", v.telefon);
+    x.wennDa("fax", v.fax);
+    x.wennDa("email", v.email);
 
     if (!m.personen.isEmpty()) {
-        x.writeStartElement(QStringLiteral("ATHLETES"));
+        x.start("ATHLETES");
         for (const ExPerson& p : m.personen) {
-            x.writeStartElement(QStringLiteral("ATHLETE"));
-            x.writeAttribute(QStringLiteral("athleteid"), zahl(p.id));
-            x.writeAttribute(QStringLiteral("lastname"), p.familienname);
-            x.writeAttribute(QStringLiteral("firstname"), p.vorname);
-            attribut(x, "nameprefix", p.zusatz);
-            x.writeAttribute(QStringLiteral("gender"), p.geschlecht == QLatin1Char('W') ? QStringLiteral("F")
-                                                                                       : QStringLiteral("M"));
-            x.writeAttribute(QStringLiteral("birthdate"), QStringLiteral("%1-01-01").arg(p.jahrgang, 4, 10, QLatin1Char('0')));
-            attribut(x, "license", p.pass);
+            x.start("ATHLETE");
+            x.attribut("athleteid", p.id);
+            x.attribut("lastname", p.familienname);
+            x.attribut("firstname", p.vorname);
+            x.wennDa("nameprefix", p.zusatz);
+            x.attribut("gender", p.geschlecht == QLatin1Char('W') ? "F" : "M");
+            QByteArray geboren;
+            puffer::zahl(geboren, p.jahrgang, 4);
+            geboren.append("-01-01");
+            x.attribut("birthdate", geboren.constData());
+            x.wennDa("license", p.pass);
             if (v.deutsch && p.dsvId > 0)
-                x.writeAttribute(QStringLiteral("license_dsv"), zahl(p.dsvId));
+                x.attribut("license_dsv", p.dsvId);
             entries(x, m, p.starts);
-            x.writeEndElement();
+            x.ende();
         }
-        x.writeEndElement();
+        x.ende();
     }
     if (!m.staffeln.isEmpty()) {
-        x.writeStartElement(QStringLiteral("RELAYS"));
+        x.start("RELAYS");
         for (const ExStaffel& s : m.staffeln) {
-            x.writeStartElement(QStringLiteral("RELAY"));
-            x.writeAttribute(QStringLiteral("number"), zahl(s.nummer));
-            x.writeAttribute(QStringLiteral("gender"), lenexGeschlecht(s.geschlecht, true));
-            attribut(x, "name", s.klasse);
-            x.writeAttribute(QStringLiteral("agemin"), zahl(s.agemin));
-            x.writeAttribute(QStringLiteral("agemax"), zahl(s.agemax));
-            x.writeAttribute(QStringLiteral("agetotalmin"), zahl(s.agetotalmin));
-            x.writeAttribute(QStringLiteral("agetotalmax"), zahl(s.agetotalmax));
+            x.start("RELAY");
+            x.attribut("number", s.nummer);
+            x.attribut("gender", lenexGeschlecht(s.geschlecht, true));
+            x.wennDa("name", s.klasse);
+            x.attribut("agemin", s.agemin);
+            x.attribut("agemax", s.agemax);
+            x.attribut("agetotalmin", s.agetotalmin);
+            x.attribut("agetotalmax", s.agetotalmax);
             entries(x, m, s.starts);
-            x.writeEndElement();
+            x.ende();
         }
-        x.writeEndElement();
+        x.ende();
     }
     if (!m.kampfrichter.isEmpty()) {
-        x.writeStartElement(QStringLiteral("OFFICIALS"));
+        x.start("OFFICIALS");
         for (const ExKampfrichter& k : m.kampfrichter) {
             const auto [nachname, vorname] = teileName(k.name);
-            x.writeEmptyElement(QStringLiteral("OFFICIAL"));
-            x.writeAttribute(QStringLiteral("officialid"), zahl(k.nr));
-            x.writeAttribute(QStringLiteral("lastname"), nachname);
-            x.writeAttribute(QStringLiteral("firstname"), vorname);
-            attribut(x, "grade", k.gruppe);
+            x.leer("OFFICIAL");
+            x.attribut("officialid", k.nr);
+            x.attribut("lastname", nachname);
+            x.attribut("firstname", vorname);
+            x.wennDa("grade", k.gruppe);
         }
-        x.writeEndElement();
+        x.ende();
     }
-    x.writeEndElement(); // CLUB
-    x.writeEndElement(); // CLUBS
-    x.writeEndElement(); // MEET
-    x.writeEndElement(); // MEETS
-    x.writeEndElement(); // LENEX
-    x.writeEndDocument();
-    return out;
+    x.ende(); // CLUB
+    x.ende(); // CLUBS
+    x.ende(); // MEET
+    x.ende(); // MEETS
+    x.ende(); // LENEX
+    return x.fertig();
 }
 
 } // namespace zr
