@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <future>
 #include <optional>
 
 namespace zr {
@@ -61,7 +62,10 @@ QByteArray Datenstand() {
 }
 
 void SchreibeArchivvermerk(const QString& archiv) {
-    const std::optional<QByteArray> hash = hashVon(archiv);
+    // The two fingerprints are independent: the archive's is made beside the data's.
+    std::future<std::optional<QByteArray>> archivHash = std::async(std::launch::async, hashVon, archiv);
+    const QByteArray daten = Datenstand();
+    const std::optional<QByteArray> hash = archivHash.get();
     if (!hash)
         throw IoFehler(tr3("Archiv \"%1\": es lässt sich nicht zurücklesen.", "Archive \"%1\": it cannot be read back.",
                            "Archive \"%1\" : il ne peut pas être relu.")
@@ -69,7 +73,7 @@ void SchreibeArchivvermerk(const QString& archiv) {
     QByteArray text = QByteArray(kKopf) + '\n';
     text += "archive=" + QFileInfo(archiv).fileName().toUtf8() + '\n';
     text += "sha256=" + hash->toHex() + '\n';
-    text += "data=" + Datenstand() + '\n';
+    text += "data=" + daten + '\n';
     text += "written=" + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1() + '\n';
     schreibeAtomar(vermerkPfad(), text);
 }
