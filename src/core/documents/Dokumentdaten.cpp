@@ -108,6 +108,7 @@ Listeninhalt liesListeninhalt(const Dokumentkopf& kopf) {
     const QList<TEinzelmeldungRecord> einzel = liesAlle<TEinzelmeldungRecord>(g.EinzelDatei);
     const QList<TStaffelmeldungRecord> staffel = liesAlle<TStaffelmeldungRecord>(g.StaffelDatei);
     WkNummern wkNr(g.WkTitelDatei);
+    e.bloecke.reserve(einzel.size() + staffel.size()); // a block is large: no copies while the list grows
     liesBloecke(einzel, e.bloecke, wkNr, [](const TEinzelmeldungRecord& r, Listenblock& b) {
         b.familienname = r.Familienname();
         b.vorname = r.Vorname();
