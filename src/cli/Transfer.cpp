@@ -149,6 +149,8 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
     try {
         TLaufDaten lauf;
         BereiteLaufVor(lauf);
+        if (!lauf.BemerkungenGekuerzt.isEmpty())
+            io.err << lauf.BemerkungenGekuerzt << "\n";
         lauf.Kopien = t.kopien;
         lauf.Formate = t.formate;
         // The print target is made before anything is written, so a tool without one refuses cleanly.

@@ -21,6 +21,7 @@ struct TLaufDaten {
     double MeldegeldStaffel = 0;
     qint32 ListenSeiten = 0;
     QList<QByteArray> Bemerkungen{QByteArray()}; // up to 10 lines of up to 90 characters
+    QString BemerkungenGekuerzt;                 // what reading Bemerk.Dat left out of them
     QList<QByteArray> Versicherungen;            // the five declaration captions, current language
     int Kopien = 1;
     // The entry files this run writes; empty: the competition's stored choice (Format 5 alone

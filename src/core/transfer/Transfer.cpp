@@ -158,7 +158,7 @@ void LeseKopfdaten() {
 
 void BereiteLaufVor(TLaufDaten& lauf) {
     VerlangeHeileDaten(G().Programmverzeichnis);
-    lauf.Bemerkungen = LeseBemerkungen();
+    lauf.Bemerkungen = LeseBemerkungen(Bemerkungsdatei(), &lauf.BemerkungenGekuerzt);
     lauf.AnzahlKampfrichter = 0;
     lauf.AnzahlSchwimmerStaffeln = 0;
     BerechneMeldegeld(lauf);

@@ -12,7 +12,8 @@
 
 namespace zr {
 
-// What the transfer dialog's activation prepares: the remarks from Bemerk.Dat, the two
+// What the transfer dialog's activation prepares: the remarks from Bemerk.Dat (and what of it
+// they leave out), the two
 // counters of the entry file set to 0, the starts and fees, the declaration texts of the
 // current language. Raises IoFehler naming the file that failed, or listing the damage when a
 // data file is damaged (VerlangeHeileDaten).

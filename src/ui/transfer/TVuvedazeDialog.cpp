@@ -269,6 +269,9 @@ void TVuvedazeDialog::FormActivate() {
         QTextCursor c = m_memoBemerkungen->textCursor();
         c.movePosition(QTextCursor::Start);
         m_memoBemerkungen->setTextCursor(c);
+        // What the memo cannot hold of the file is said at once; the file keeps it until the remarks change.
+        if (!m_lauf.BemerkungenGekuerzt.isEmpty())
+            ZeigeHinweis(m_lauf.BemerkungenGekuerzt, 1, 1, KnopfOK, 0, 0, 'I');
 
         const QStringList zahlen = MeldegeldZeilen(m_lauf, G().Sprache);
         if (zahlen.size() == 3) {

@@ -42,6 +42,20 @@ TEST(Schreibwege, RemarksAreRewrittenOnlyWhenTheyChanged) {
     EXPECT_EQ(readAll(pfad), QByteArray("eins\r\nzwei\r\n"));
     EXPECT_TRUE(SpeichereBemerkungen({"eins"}, pfad));
     EXPECT_EQ(readAll(pfad), QByteArray("eins\r\n"));
+    // A file longer than the memo keeps what the memo cannot show until the remarks change.
+    QByteArray lang;
+    for (int i = 1; i <= 12; ++i)
+        lang += "z" + QByteArray::number(i) + (i == 3 ? QByteArray(100, 'x') : QByteArray()) + "\n";
+    writeAll(pfad, lang);
+    QString gekuerzt;
+    const QList<QByteArray> gelesen = LeseBemerkungen(pfad, &gekuerzt);
+    ASSERT_FALSE(gekuerzt.isEmpty());
+    EXPECT_FALSE(SpeichereBemerkungen(gelesen, pfad));
+    EXPECT_EQ(readAll(pfad), lang);
+    QList<QByteArray> geaendert = gelesen;
+    geaendert[0] = "neu";
+    EXPECT_TRUE(SpeichereBemerkungen(geaendert, pfad));
+    EXPECT_EQ(LeseBemerkungen(pfad), geaendert);
 }
 
 namespace {

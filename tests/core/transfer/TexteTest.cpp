@@ -250,19 +250,31 @@ struct Bemerkungsfall {
     const char* was;
     QByteArray text;
     QList<QByteArray> zeilen;
+    const char* gekuerzt = ""; // the note on what is left out, in English
 };
 
 void PrintTo(const Bemerkungsfall& f, std::ostream* os) { *os << f.was; }
 
 class Bemerkungen : public ::testing::TestWithParam<Bemerkungsfall> {};
 
-TEST_P(Bemerkungen, ZeilenWieImMemo) { EXPECT_EQ(TeileBemerkungen(GetParam().text), GetParam().zeilen); }
+TEST_P(Bemerkungen, ZeilenWieImMemo) {
+    G().Sprache = 'E';
+    QString gekuerzt = QStringLiteral("not set");
+    EXPECT_EQ(TeileBemerkungen(GetParam().text, &gekuerzt), GetParam().zeilen);
+    EXPECT_EQ(gekuerzt, QString::fromUtf8(GetParam().gekuerzt));
+    G().Sprache = 0;
+}
 
-QByteArray elfZeilen() {
+QByteArray zeilenBis(int n) {
     QByteArray t;
-    for (int i = 1; i <= 11; ++i)
+    for (int i = 1; i <= n; ++i)
         t += "z" + QByteArray::number(i) + "\r\n";
     return t;
+}
+QByteArray elfZeilen() { return zeilenBis(11); }
+QByteArray zwoelfZeilenZweiZuBreit() {
+    QByteArray t = zeilenBis(12);
+    return t.replace("z2\r\n", "z2" + QByteArray(95, 'b') + "\r\n").replace("z5\r\n", "z5" + QByteArray(89, 'c') + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,8 +284,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Bemerkungsfall{"lone CR and lone LF", "a\rb\nc", {"a", "b", "c"}},
                       Bemerkungsfall{"empty lines kept", "a\r\n\r\n\nb", {"a", "", "", "b"}},
                       Bemerkungsfall{"eleven lines keep ten", elfZeilen(),
+                                     {"z1", "z2", "z3", "z4", "z5", "z6", "z7", "z8", "z9", "z10"},
+                                     "Bemerk.Dat holds more than the comments take (10 lines of 90 characters): not "
+                                     "taken are line 11. The file stays as it is until the comments are changed."},
+                      Bemerkungsfall{"ten lines, the last without its line end", zeilenBis(10).chopped(2),
                                      {"z1", "z2", "z3", "z4", "z5", "z6", "z7", "z8", "z9", "z10"}},
-                      Bemerkungsfall{"a line of 120 is cut to 90", QByteArray(120, 'x') + "\r\n", {QByteArray(90, 'x')}},
+                      Bemerkungsfall{"a line of 120 is cut to 90", QByteArray(120, 'x') + "\r\n", {QByteArray(90, 'x')},
+                                     "Bemerk.Dat holds more than the comments take (10 lines of 90 characters): not "
+                                     "taken are everything after character 90 of line 1. The file stays as it is until "
+                                     "the comments are changed."},
+                      Bemerkungsfall{"a line of exactly 90 stays whole", QByteArray(90, 'x'), {QByteArray(90, 'x')}},
+                      Bemerkungsfall{"twelve lines, two of them too long", zwoelfZeilenZweiZuBreit(),
+                                     {"z1", "z2" + QByteArray(88, 'b'), "z3", "z4", "z5" + QByteArray(88, 'c'), "z6", "z7",
+                                      "z8", "z9", "z10"},
+                                     "Bemerk.Dat holds more than the comments take (10 lines of 90 characters): not "
+                                     "taken are lines 11 to 12 and everything after character 90 of lines 2, 5. The "
+                                     "file stays as it is until the comments are changed."},
                       Bemerkungsfall{"Windows-1252 bytes stay", cp("Grüße\r\n"), {cp("Grüße")}}));
 
 TEST(Bemerkungen, SpeichernMitCrLfUndWiederLesen) {

@@ -250,6 +250,27 @@ private Q_SLOTS:
         QCOMPARE(angaben(), QStringList(6, QString()));
     }
 
+    // A Bemerk.Dat longer than the memo: the opening says what the memo leaves out, and a
+    // transfer with the remarks unchanged leaves the file as it was.
+    void longerRemarksFileIsSaidAndKept() {
+        G().Sprache = 'E';
+        QByteArray lang;
+        for (int i = 1; i <= 11; ++i)
+            lang += "Zeile " + QByteArray::number(i) + "\r\n";
+        test::writeAll(dir->path() + QStringLiteral("/Bemerk.Dat"), lang);
+        TVuvedazeDialog d;
+        d.show();
+        QCOMPARE(gezeigt, QStringList{u"Bemerk.Dat holds more than the comments take (10 lines of 90 characters): not "
+                                      u"taken are line 11. The file stays as it is until the comments are changed."_qs});
+        QCOMPARE(d.Bemerkungszeilen().size(), 10);
+        gezeigt.clear();
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseClick(check(d, i), Qt::LeftButton);
+        QTest::mouseClick(ok(d), Qt::LeftButton);
+        QCOMPARE(exportDateien().size(), 1);
+        QCOMPARE(test::readAll(dir->path() + QStringLiteral("/Bemerk.Dat")), lang);
+    }
+
     // Ten lines of 90 characters: what would go beyond is refused whole and said; nothing
     // already written is cut.
     void remarksKeepTenLinesOfNinety() {
