@@ -23,6 +23,12 @@ QString beschreibe(const Hinweis& h) {
         .arg(h.vorgabe);
 }
 
+// What the default button returns, as ZeigeHinweis without a handler gives it.
+int vorgabeErgebnis(const Hinweis& h) {
+    const int idx = h.anzahl <= 1 ? 0 : (h.vorgabe >= 1 && h.vorgabe <= h.anzahl ? h.vorgabe - 1 : 0);
+    return ergebnisVon(h.knoepfe[size_t(std::min(idx, 2))]);
+}
+
 } // namespace
 
 bool Hinweis::frage() const { return schliessende(*this).size() > 1; }
@@ -70,11 +76,12 @@ int Hinweisprotokoll::zeige(Hinweis h) {
     } else if (!h.frage()) {
         h.antwort = k.empty() ? 0 : ergebnisVon(k.front());
     } else if (m_fragen == Fragen::Vorgabe) {
-        const int idx = h.anzahl <= 1 ? 0 : (h.vorgabe >= 1 && h.vorgabe <= h.anzahl ? h.vorgabe - 1 : 0);
-        h.antwort = ergebnisVon(h.knoepfe[size_t(std::min(idx, 2))]);
+        h.antwort = vorgabeErgebnis(h);
     } else if (!m_antworten.empty()) {
         h.antwort = m_antworten.front();
         m_antworten.pop_front();
+        if (h.antwort == Eingabetaste)
+            h.antwort = vorgabeErgebnis(h);
         if (std::none_of(k.begin(), k.end(), [&h](quint8 art) { return ergebnisVon(art) == h.antwort; }))
             meldeTestfehler(QStringLiteral("scripted answer %1 is none of the buttons of ").arg(h.antwort) +
                                 beschreibe(h),

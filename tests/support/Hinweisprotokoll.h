@@ -47,6 +47,8 @@ public:
     Hinweisprotokoll(const Hinweisprotokoll&) = delete;
     Hinweisprotokoll& operator=(const Hinweisprotokoll&) = delete;
 
+    // A scripted answer that presses the default button, as Enter does.
+    static constexpr int Eingabetaste = -2;
     // Presses the button of kind `art` (Help, say) on every message that shows it, in place of
     // the usual answer; KnopfCustom goes back to the usual answers.
     void drueckeImmer(quint8 art) { m_immer = art; }

@@ -389,12 +389,13 @@ TEST_F(MeldungenTest, ANewEntryWhoseWriteFailedStaysNewAndIsSavedLater) {
     // The namesake question comes between the scan for a place and the write: the file is
     // swapped for a directory there, so the write cannot open it.
     int fragen = 0;
-    setzeHinweisHandler([&](const QString&, quint8, quint8, quint8, quint8, quint8, char typ) {
-        if (typ == 'W' && fragen++ == 0) {
+    // Each save asks: the new swimmer, then the namesake.
+    Hinweisprotokoll antworten({ErgebnisYes, ErgebnisYes, ErgebnisYes, ErgebnisYes});
+    antworten.beimZeigen([&](const Hinweis& h) {
+        if (h.typ == 'W' && fragen++ == 0) {
             EXPECT_TRUE(QFile::rename(pfad(), beiseite));
             EXPECT_TRUE(QDir().mkdir(pfad()));
         }
-        return int(ErgebnisYes);
     });
     TEinzelmeldungRecord satz = einzelSatz({0, "Berg", "Hans", "1990", 'M', "NEU"});
     EXPECT_THROW(DatensatzSpeichernEinzel(satz, true), IoFehler);
@@ -404,7 +405,6 @@ TEST_F(MeldungenTest, ANewEntryWhoseWriteFailedStaysNewAndIsSavedLater) {
     ASSERT_TRUE(QDir().rmdir(pfad()));
     ASSERT_TRUE(QFile::rename(beiseite, pfad()));
     EXPECT_EQ(DatensatzSpeichernEinzel(satz, true), 6);
-    setzeHinweisHandler({});
     EXPECT_EQ(satz.Nummer(), 4);
     EXPECT_EQ(LadeEinzelmeldung(4).WkPassNr(), "NEU");
 }

@@ -1,5 +1,7 @@
 // The entry dialog driven as a user drives it, on real files in temporary directories.
 #include "core/details/Wettkampfdetails.h"
+#include "support/Hinweisprotokoll.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/entries/Meldungen.h"
 #include "core/entries/Sortierung.h"
@@ -33,43 +35,6 @@ using namespace zr;
 
 namespace {
 
-struct Meldung {
-    QString text;
-    quint8 anzahl, vorgabe, art1, art2, art3;
-    char typ;
-};
-
-// Answers every message as the test says and records what was shown.
-struct Antworten {
-    std::vector<Meldung> gezeigt;
-    std::deque<int> naechste; // modal results to give; empty: the default button's
-    QStringList hilfe;
-
-    void installieren() {
-        setzeHinweisHandler([this](const QString& t, quint8 n, quint8 v, quint8 a1, quint8 a2, quint8 a3, char typ) {
-            gezeigt.push_back({t, n, v, a1, a2, a3, typ});
-            if (!naechste.empty()) {
-                const int r = naechste.front();
-                naechste.pop_front();
-                return r;
-            }
-            const quint8 arten[3] = {a1, a2, a3};
-            return ergebnisVon(arten[n <= 1 ? 0 : v - 1]);
-        });
-        setzeHilfeHandler([this](const QString& topic) { hilfe << topic; });
-    }
-    ~Antworten() {
-        setzeHinweisHandler({});
-        setzeHilfeHandler({});
-    }
-    QStringList texte() const {
-        QStringList l;
-        for (const Meldung& m : gezeigt)
-            l << m.text;
-        return l;
-    }
-};
-
 struct Wk {
     const char* nr;
     char geschlecht;
@@ -81,27 +46,13 @@ struct Wk {
     double geld = 4.5;
 };
 
-template <class R> void schreibe(const QString& pfad, const QList<R>& saetze) {
-    QByteArray b;
-    for (const R& r : saetze)
-        b.append(r.data(), R::Groesse);
-    test::writeAll(pfad, b);
-}
-
 // A program directory of our own: header, events with fees, entry files with placeholders.
 struct Programm {
     std::unique_ptr<QTemporaryDir> dir = test::tempDir();
 
     Programm(const QList<Wk>& wks, int meldezahl = 0, bool stunden = false) {
-        TVeranstaltungRecord v;
-        v.setTitelzeile1("Testmeeting");
-        v.setMeldezahl(quint8(meldezahl));
-        v.setZeitenMitStunden(stunden);
-        schreibe<TVeranstaltungRecord>(pfad("Veranst.Tit"), {v});
-        QList<TWkTitelRecord> titel{TWkTitelRecord{}};
-        QByteArray geld;
-        const Real48 grund = nachReal48(10);
-        geld.append(reinterpret_cast<const char*>(grund.data()), 6);
+        QList<TWkTitelRecord> titel;
+        QList<double> geld;
         for (const Wk& w : wks) {
             TWkTitelRecord r;
             r.setWkNr(w.nr);
@@ -117,14 +68,22 @@ struct Programm {
             for (int i = 0; i < TWkTitelRecord::AnzahlAltersklassen; ++i)
                 r.setAltersklasse(i, i < w.klassen.size() ? w.klassen[i] : QByteArray(16, '#'));
             titel << r;
-            const Real48 g = nachReal48(w.geld);
-            geld.append(reinterpret_cast<const char*>(g.data()), 6);
+            geld << w.geld;
         }
-        schreibe<TWkTitelRecord>(pfad("WkTitel.dat"), titel);
-        test::writeAll(pfad("MeldGeld.dat"), geld);
-        binde();
-        schreibe<TEinzelmeldungRecord>(pfad("EMeldung.Dat"), {PlatzhalterEinzel()});
-        schreibe<TStaffelmeldungRecord>(pfad("SMeldung.Dat"), {PlatzhalterStaffel()});
+        test::Programmverzeichnis()
+            .kopf({.titel1 = "Testmeeting", .mitStunden = stunden, .meldezahl = quint8(meldezahl)})
+            .wettkaempfe(titel)
+            .meldegeld(10, geld)
+            .schwimmer({})
+            .staffeln({})
+            .schreibeUndBinde(dir->path());
+    }
+    // EMeldung.Dat and SMeldung.Dat anew, record 0 as the main screen creates it.
+    void schwimmer(const QList<TEinzelmeldungRecord>& s) const {
+        test::Programmverzeichnis().satz0(PlatzhalterEinzel()).schwimmer(s).schreibe(dir->path());
+    }
+    void staffeln(const QList<TStaffelmeldungRecord>& s) const {
+        test::Programmverzeichnis().satz0(PlatzhalterStaffel()).staffeln(s).schreibe(dir->path());
     }
     QString pfad(const char* name) const { return dir->path() + QLatin1Char('/') + QLatin1String(name); }
     void binde() const {
@@ -276,8 +235,7 @@ private Q_SLOTS:
 
 void MeldeDialogTest::namenUndAufbau() {
     Programm p({{"1", 'M'}});
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d;
     for (int k = 1; k <= 20; ++k) {
         const QString nn = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
@@ -334,8 +292,7 @@ void MeldeDialogTest::texteDreiSprachen() {
     QFETCH(char, sprache);
     Programm p({{"1", 'M'}});
     G().Sprache = sprache;
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d;
     QTEST(d->LabelNamenwahl->text(), "namenwahl");
     QTEST(d->SchalterLoeschen->text(), "loeschen");
@@ -361,8 +318,7 @@ void MeldeDialogTest::neuerSchwimmerErstesOk() {
     QFETCH(bool, zurListe);
     Fremd p("small-club");
     const QByteArray vorher = test::readAll(p.pfad("EMeldung.Dat"));
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehle(d->ComboAktiver, 0);
     QCOMPARE(d->AktuellerSatz, 0);
@@ -390,12 +346,12 @@ void MeldeDialogTest::neuerSchwimmerErstesOk() {
     QCOMPARE(d.zeit(1)->text(), QStringLiteral(" 1:05,37"));
     QVERIFY(a.gezeigt.empty());
 
-    a.naechste.push_back(antwort);
+    a.antworte({antwort});
     QTest::mouseClick(d->SchalterOK, Qt::LeftButton);
     QCOMPARE(a.gezeigt.size(), size_t(1));
-    const Meldung& m = a.gezeigt.front();
+    const test::Hinweis& m = a.gezeigt.front();
     QCOMPARE(m.text, QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?"));
-    QCOMPARE(QList<int>({m.anzahl, m.vorgabe, m.art1, m.art2, m.art3, m.typ}),
+    QCOMPARE(QList<int>({m.anzahl, m.vorgabe, m.knoepfe[0], m.knoepfe[1], m.knoepfe[2], m.typ}),
              QList<int>({3, 1, KnopfYes, KnopfNo, KnopfCancel, 'C'}));
 
     const auto saetze = lies<TEinzelmeldungRecord>(G().EinzelDatei);
@@ -427,10 +383,8 @@ void MeldeDialogTest::neuerSchwimmerErstesOk() {
 
 void MeldeDialogTest::namenszusatzGeladenUndGespeichert() {
     Programm p({{"1", 'M'}});
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
-                                   {PlatzhalterEinzel(), schwimmer(1, "Berg", "von#Hans", "1990", 'M', {1})});
-    Antworten a;
-    a.installieren();
+    p.schwimmer({schwimmer(1, "Berg", "von#Hans", "1990", 'M', {1})});
+    test::Hinweisprotokoll a({ErgebnisYes});
     Dialog d;
     QCOMPARE(d->ComboAktiver->itemText(1), QStringLiteral(" Berg, Hans, von"));
     QCOMPARE(d->ComboAktiver->itemData(1).toInt(), 1);
@@ -453,8 +407,7 @@ void MeldeDialogTest::namenszusatzGeladenUndGespeichert() {
 
 void MeldeDialogTest::wechselOhneEingabeFragtNicht() {
     Fremd p("small-club");
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehle(d->ComboAktiver, 0);
     d.waehleName(QStringLiteral(" Muster, Anna"));
@@ -480,10 +433,8 @@ void MeldeDialogTest::wechselOhneEingabeFragtNicht() {
 
 void MeldeDialogTest::geschlechtswechselVerwirftMeldungen() {
     Programm p({{"1", 'M'}, {"2", 'M'}, {"3", 'M'}, {"4", 'W'}, {"5", 'X'}});
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
-                                   {PlatzhalterEinzel(), schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 2, 3, 5})});
-    Antworten a;
-    a.installieren();
+    p.schwimmer({schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 2, 3, 5})});
+    test::Hinweisprotokoll a({ErgebnisYes});
     Dialog d;
     d.waehleName(QStringLiteral(" Kurz, Max"));
     QVERIFY(a.gezeigt.empty());
@@ -493,8 +444,8 @@ void MeldeDialogTest::geschlechtswechselVerwirftMeldungen() {
     QVERIFY(a.gezeigt.empty());
     d.waehle(d->Geschlecht, 1);
     QCOMPARE(a.texte(), QStringList(3, QStringLiteral("Eine fehlerhafte Meldung wird gelöscht.")));
-    for (const Meldung& m : a.gezeigt)
-        QCOMPARE(QList<int>({m.anzahl, m.art1, m.typ}), QList<int>({1, KnopfOK, 'E'}));
+    for (const test::Hinweis& m : a.gezeigt)
+        QCOMPARE(QList<int>({m.anzahl, m.knoepfe[0], m.typ}), QList<int>({1, KnopfOK, 'E'}));
     for (int k = 1; k <= 3; ++k) {
         QCOMPARE(d.wahl(k)->currentText(), QStringLiteral("   0"));
         QVERIFY(!d.zeit(k)->isVisible());
@@ -503,7 +454,7 @@ void MeldeDialogTest::geschlechtswechselVerwirftMeldungen() {
     QCOMPARE(d.wahl(4)->currentText(), QStringLiteral("   5"));
     QCOMPARE(d.wahl(4)->findText(QStringLiteral("   4")), 1); // the women's event is offered now
 
-    a.gezeigt.clear();
+    a.vergiss();
     QTest::mouseClick(d->SchalterOK, Qt::LeftButton);
     QCOMPARE(a.texte(), QStringList{QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?")});
     const TEinzelmeldungRecord s = lies<TEinzelmeldungRecord>(G().EinzelDatei)[1];
@@ -517,17 +468,15 @@ void MeldeDialogTest::geschlossenerWettkampfBeimLaden() {
     // Event 2 no longer takes entries: loading the swimmer drops it twice, once from the
     // rebuild after the load and once from the one the completeness test runs.
     Programm p({{"1", 'M'}, {"2", 'M', "u.\xc3\xa4.", "u.j.", true}});
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
-                                   {PlatzhalterEinzel(), schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 2})});
-    Antworten a;
-    a.installieren();
+    p.schwimmer({schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 2})});
+    test::Hinweisprotokoll a({ErgebnisYes});
     Dialog d;
     d.waehleName(QStringLiteral(" Kurz, Max"));
     QCOMPARE(a.texte(), QStringList(2, QStringLiteral("Eine fehlerhafte Meldung wird gelöscht.")));
     QCOMPARE(d.wahl(1)->currentText(), QStringLiteral("   1"));
     QCOMPARE(d.wahl(2)->currentText(), QStringLiteral("   0"));
     QCOMPARE(d.wahl(2)->findText(QStringLiteral("   2")), -1);
-    a.gezeigt.clear();
+    a.vergiss();
     QTest::mouseClick(d->SchalterOK, Qt::LeftButton);
     QVERIFY(a.texte().contains(QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?")));
     const TEinzelmeldungRecord s = lies<TEinzelmeldungRecord>(G().EinzelDatei)[1];
@@ -552,8 +501,7 @@ void MeldeDialogTest::jahrgang() {
     QFETCH(QString, eingabe);
     QFETCH(bool, meldung);
     Fremd p("small-club");
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehleName(QStringLiteral(" Beispiel, Bernd"));
     d->Jahrgang->setFocus(Qt::TabFocusReason);
@@ -565,8 +513,8 @@ void MeldeDialogTest::jahrgang() {
                              .arg(QDate::currentDate().year());
     if (meldung) {
         QCOMPARE(a.texte(), QStringList{text});
-        const Meldung& m = a.gezeigt.front();
-        QCOMPARE(QList<int>({m.anzahl, m.art1, m.typ}), QList<int>({1, KnopfOK, 'E'}));
+        const test::Hinweis& m = a.gezeigt.front();
+        QCOMPARE(QList<int>({m.anzahl, m.knoepfe[0], m.typ}), QList<int>({1, KnopfOK, 'E'}));
         QVERIFY(d->Jahrgang->hasFocus());
         // A click on OK while the year is refused does nothing.
         QTest::mouseClick(d->SchalterOK, Qt::LeftButton);
@@ -605,9 +553,8 @@ void MeldeDialogTest::zeiteingabe() {
     Programm p({{"1", 'M'}, {"2", 'M'}}, 0, stunden);
     TEinzelmeldungRecord s = schwimmer(1, "Kurz", "Max", "2000", 'M', {1});
     s.setMeldezeit(0, stunden ? QByteArray("@0100,00") : QByteArray(" 1:00,00"));
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"), {PlatzhalterEinzel(), s});
-    Antworten a;
-    a.installieren();
+    p.schwimmer({s});
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehleName(QStringLiteral(" Kurz, Max"));
     TMaskEdit* f = d.zeit(1);
@@ -629,8 +576,9 @@ void MeldeDialogTest::zeiteingabe() {
     }
     QFETCH(QString, anzeige);
     QCOMPARE(a.texte(), QStringList{QStringLiteral("Syntax-Error !\n\n\"") + anzeige + QStringLiteral("\"")});
-    const Meldung& m = a.gezeigt.front();
-    QCOMPARE(QList<int>({m.anzahl, m.vorgabe, m.art1, m.art2, m.typ}), QList<int>({2, 1, KnopfOK, KnopfHelp, 'E'}));
+    const test::Hinweis& m = a.gezeigt.front();
+    QCOMPARE(QList<int>({m.anzahl, m.vorgabe, m.knoepfe[0], m.knoepfe[1], m.typ}),
+             QList<int>({2, 1, KnopfOK, KnopfHelp, 'E'}));
     QCOMPARE(a.hilfe, QStringList{QStringLiteral("Zeiteingabe")});
     // The focus is back in the field, which shows the digits again.
     QTRY_VERIFY(f->hasFocus());
@@ -640,7 +588,7 @@ void MeldeDialogTest::zeiteingabe() {
     // OK or Ende while the field holds the refused digits does nothing: they never reach the file.
     const QByteArray vorher = test::readAll(p.pfad("EMeldung.Dat"));
     for (QPushButton* b : {d->SchalterOK, d->SchalterEnde}) {
-        a.gezeigt.clear();
+        a.vergiss();
         QTest::mouseClick(b, Qt::LeftButton);
         QVERIFY(!a.texte().contains(QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?")));
         QCOMPARE(test::readAll(p.pfad("EMeldung.Dat")), vorher);
@@ -655,9 +603,8 @@ void MeldeDialogTest::pflichtzeitWarntOhneAbzulehnen() {
     det.pflichtzeiten = {{1, 'M', 1990, 2005, 6000}, {2, 'W', 0, 0, 100}};
     schreibeDetails(p.dir->path(), det);
     TEinzelmeldungRecord s = schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 2});
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"), {PlatzhalterEinzel(), s});
-    Antworten a;
-    a.installieren();
+    p.schwimmer({s});
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehleName(QStringLiteral(" Kurz, Max"));
     const auto tippe = [&](int k, const QString& ziffern) {
@@ -672,7 +619,7 @@ void MeldeDialogTest::pflichtzeitWarntOhneAbzulehnen() {
     QCOMPARE(a.gezeigt.front().typ, 'W');
     QCOMPARE(G().EinzelSatz.Meldezeit(0), QByteArray(" 1:05,37")); // kept as typed
     // Met, or no qualifying time for this swimmer's gender: nothing to say.
-    a.gezeigt.clear();
+    a.vergiss();
     tippe(1, QStringLiteral("05999"));
     tippe(2, QStringLiteral("95999"));
     QVERIFY2(a.gezeigt.empty(), qPrintable(a.texte().join(QLatin1Char('|')) + QLatin1Char(' ') + ausCp1252(G().EinzelSatz.Meldezeit(0))));
@@ -681,10 +628,8 @@ void MeldeDialogTest::pflichtzeitWarntOhneAbzulehnen() {
 
 void MeldeDialogTest::unvollstaendigeZeitUndEscape() {
     Programm p({{"1", 'M'}});
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
-                                   {PlatzhalterEinzel(), schwimmer(1, "Kurz", "Max", "2000", 'M', {1})});
-    Antworten a;
-    a.installieren();
+    p.schwimmer({schwimmer(1, "Kurz", "Max", "2000", 'M', {1})});
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehleName(QStringLiteral(" Kurz, Max"));
     TMaskEdit* f = d.zeit(1);
@@ -777,11 +722,9 @@ void MeldeDialogTest::zeilenMemo() {
     t.setAltersklasse("offen");
     t.setGeschlecht('X');
     t.setWkIndex(0, 2);
-    schreibe<TStaffelmeldungRecord>(p.pfad("SMeldung.Dat"), {PlatzhalterStaffel(), t});
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
-                                   {PlatzhalterEinzel(), schwimmer(1, "Kurz", "Max", "2000", 'M', {1})});
-    Antworten a;
-    a.installieren();
+    p.staffeln({t});
+    p.schwimmer({schwimmer(1, "Kurz", "Max", "2000", 'M', {1})});
+    test::Hinweisprotokoll a;
     Dialog d(einzel);
     d.waehle(d->ComboAktiver, 1);
     QVERIFY(d.zeilenSichtbar());
@@ -799,17 +742,15 @@ void MeldeDialogTest::zeilenMemo() {
 
 void MeldeDialogTest::eingabetasteUndMeldezahl() {
     Programm p({{"1", 'M'}, {"2", 'x', "u.\xc3\xa4.", "u.j.", false, {"offen"}}}, 5);
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
-                                   {PlatzhalterEinzel(), schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 1, 1, 1, 1})});
+    p.schwimmer({schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 1, 1, 1, 1})});
     TStaffelmeldungRecord t = PlatzhalterStaffel();
     t.setNummer(1);
     t.setAltersklasse("offen");
     t.setGeschlecht('X');
     for (int i = 0; i < 20; ++i)
         t.setWkIndex(i, 2);
-    schreibe<TStaffelmeldungRecord>(p.pfad("SMeldung.Dat"), {PlatzhalterStaffel(), t});
-    Antworten a;
-    a.installieren();
+    p.staffeln({t});
+    test::Hinweisprotokoll a;
     {
         Dialog d;
         d.waehleName(QStringLiteral(" Kurz, Max"));
@@ -841,10 +782,8 @@ void MeldeDialogTest::eingabetasteUndMeldezahl() {
 
 void MeldeDialogTest::doppelteMeldung() {
     Programm p({{"7", 'M'}, {"9", 'M'}});
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
-                                   {PlatzhalterEinzel(), schwimmer(1, "Kurz", "Max", "2000", 'M', {1})});
-    Antworten a;
-    a.installieren();
+    p.schwimmer({schwimmer(1, "Kurz", "Max", "2000", 'M', {1})});
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehleName(QStringLiteral(" Kurz, Max"));
     QVERIFY(!d->Hinweis->isVisible());
@@ -868,27 +807,26 @@ void MeldeDialogTest::escapeLoescht_data() {
     QTest::addColumn<int>("antwort");
     QTest::newRow("Yes deletes") << int(ErgebnisYes);
     QTest::newRow("No keeps") << int(ErgebnisNo);
-    QTest::newRow("Enter on the question keeps") << 0; // the default button
+    QTest::newRow("Enter on the question keeps") << int(test::Hinweisprotokoll::Eingabetaste);
 }
 
 void MeldeDialogTest::escapeLoescht() {
     QFETCH(int, antwort);
     Fremd p("small-club");
     const QByteArray vorher = test::readAll(p.pfad("EMeldung.Dat"));
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d;
     QTest::keyClick(d->ComboAktiver, Qt::Key_Escape); // no name: no delete button, no question
     QVERIFY(a.gezeigt.empty());
     QVERIFY(d->isVisible());
 
     d.waehleName(QStringLiteral(" Muster, Anna"));
-    if (antwort != 0)
-        a.naechste.push_back(antwort);
+    a.antworte({antwort});
     QTest::keyClick(d->Familienname, Qt::Key_Escape);
     QCOMPARE(a.texte(), QStringList{QStringLiteral("Soll dieser Name mit allen Meldungen gelöscht werden ?")});
-    const Meldung& m = a.gezeigt.front();
-    QCOMPARE(QList<int>({m.anzahl, m.vorgabe, m.art1, m.art2, m.typ}), QList<int>({2, 2, KnopfYes, KnopfNo, 'C'}));
+    const test::Hinweis& m = a.gezeigt.front();
+    QCOMPARE(QList<int>({m.anzahl, m.vorgabe, m.knoepfe[0], m.knoepfe[1], m.typ}),
+             QList<int>({2, 2, KnopfYes, KnopfNo, 'C'}));
     const auto saetze = lies<TEinzelmeldungRecord>(G().EinzelDatei);
     QCOMPARE(saetze.size(), 3);
     if (antwort == ErgebnisYes) {
@@ -916,19 +854,18 @@ void MeldeDialogTest::schliessen_data() {
 void MeldeDialogTest::schliessen() {
     QFETCH(bool, geaendert);
     Fremd p("small-club");
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehleName(QStringLiteral(" Muster, Anna"));
     if (geaendert) {
         d.tippe(d->WkPass, QStringLiteral("999"));
-        a.naechste.push_back(ErgebnisCancel);
+        a.antworte({ErgebnisCancel});
         QTest::mouseClick(d->SchalterEnde, Qt::LeftButton);
         QCOMPARE(a.texte(), QStringList{QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?")});
         QVERIFY(d->isVisible());
         QCOMPARE(d->WkPass->text(), QStringLiteral("999"));
         QCOMPARE(lies<TEinzelmeldungRecord>(G().EinzelDatei)[1].Familienname(), QByteArray("Muster"));
-        a.naechste.push_back(ErgebnisNo);
+        a.antworte({ErgebnisNo});
     }
     QTest::mouseClick(d->SchalterEnde, Qt::LeftButton);
     QCOMPARE(a.gezeigt.size(), size_t(geaendert ? 2 : 0));
@@ -951,8 +888,7 @@ void MeldeDialogTest::staffelDurchAltersklasse() {
                 {"3", 'x', "u.\xc3\xa4.", "u.j.", false, {"offen", "Masters", "Jugend B"}},
                 {"4", 'm', "u.\xc3\xa4.", "u.j.", false, {"Masters"}}},
               3);
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a({ErgebnisYes});
     Dialog d(false);
     QCOMPARE(d->windowTitle(), QStringLiteral("Eingabe von Staffel-Meldungen"));
     QCOMPARE(d->Geschlecht->count(), 3);
@@ -997,8 +933,8 @@ void MeldeDialogTest::staffelDurchAltersklasse() {
     d->StaffelNummer->setValue(2);
     d.waehle(d->Altersklasse, QStringLiteral("offen"));
     d.waehle(d->Geschlecht, 2);
-    a.gezeigt.clear();
-    a.naechste = {ErgebnisYes, ErgebnisNo};
+    a.vergiss();
+    a.antworte({ErgebnisYes, ErgebnisNo});
     QTest::mouseClick(d->SchalterOK, Qt::LeftButton);
     QCOMPARE(a.gezeigt.size(), size_t(2));
     QCOMPARE(a.gezeigt[1].text, QStringLiteral("Es existiert ein gleicher Name;\ndas kann zu Verwechslungen führen."
@@ -1009,8 +945,7 @@ void MeldeDialogTest::staffelDurchAltersklasse() {
 
 void MeldeDialogTest::staffelFremdeDatei() {
     Fremd p("big-club");
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d(false);
     QCOMPARE(d->ComboAktiver->count(), 21);
     QStringList klassen;
@@ -1051,9 +986,8 @@ void MeldeDialogTest::umbenannteMannschaftBleibtGewaehlt() {
     t.setNummer(1);
     t.setAltersklasse("offen");
     t.setGeschlecht('X');
-    schreibe<TStaffelmeldungRecord>(p.pfad("SMeldung.Dat"), {PlatzhalterStaffel(), t});
-    Antworten a;
-    a.installieren();
+    p.staffeln({t});
+    test::Hinweisprotokoll a({ErgebnisYes, ErgebnisYes});
     Dialog d(false);
     d.waehleName(QStringLiteral(" Mannschaft 1, offen, mixed"));
     d.waehle(d->Altersklasse, QStringLiteral("Masters"));
@@ -1073,8 +1007,7 @@ void MeldeDialogTest::umbenannteMannschaftBleibtGewaehlt() {
 
 void MeldeDialogTest::namenslisteSortiert() {
     Fremd p("big-club");
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d;
     QCOMPARE(d->ComboAktiver->count(), 199); // 200 places, two of them deleted
     QCOMPARE(d->ComboAktiver->itemText(0), QStringLiteral(" ### neuer Name ###"));
@@ -1090,8 +1023,7 @@ void MeldeDialogTest::namenslisteSortiert() {
 
 void MeldeDialogTest::tabulatorfolge() {
     Fremd p("small-club");
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehleName(QStringLiteral(" Beispiel, Bernd"));
     QVERIFY(d->Familienname->hasFocus());
@@ -1114,8 +1046,7 @@ void MeldeDialogTest::skalierung() {
     Programm p({{"1", 'M'}});
     G().ScalierZaehler = 800; // an 800 x 600 screen
     G().ScalierNenner = 640;
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d;
     // Edges by MulDiv: 205 -> 256, 12 -> 15, 390 -> 488 (487.5 away from zero), 33 -> 41.
     QCOMPARE(d->ComboAktiver->geometry(), QRect(256, 15, 232, 26));
@@ -1127,10 +1058,8 @@ void MeldeDialogTest::skalierung() {
 
 void MeldeDialogTest::dateifehler() {
     Programm p({{"1", 'M'}});
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
-                                   {PlatzhalterEinzel(), schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 99})});
-    Antworten a;
-    a.installieren();
+    p.schwimmer({schwimmer(1, "Kurz", "Max", "2000", 'M', {1, 99})});
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehleName(QStringLiteral(" Kurz, Max"));
     // Slot 2 names event record 99 of a two-record table: the read error is shown once per
@@ -1145,11 +1074,9 @@ void MeldeDialogTest::dateifehler() {
 
 void MeldeDialogTest::dateifehlerZeigtKeineZeilenDesVorigen() {
     Programm p({{"1", 'M'}, {"2", 'M'}, {"3", 'M'}});
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
-                                   {PlatzhalterEinzel(), schwimmer(1, "Anders", "Axel", "2000", 'M', {1, 3, 1}),
-                                    schwimmer(2, "Kurz", "Max", "2000", 'M', {2, 99, 3})});
-    Antworten a;
-    a.installieren();
+    p.schwimmer(
+        {schwimmer(1, "Anders", "Axel", "2000", 'M', {1, 3, 1}), schwimmer(2, "Kurz", "Max", "2000", 'M', {2, 99, 3})});
+    test::Hinweisprotokoll a({ErgebnisYes, ErgebnisYes});
     Dialog d;
     d.waehleName(QStringLiteral(" Anders, Axel"));
     QCOMPARE(d.wahl(2)->currentText(), QStringLiteral("   3"));
@@ -1170,7 +1097,7 @@ void MeldeDialogTest::dateifehlerZeigtKeineZeilenDesVorigen() {
 
     // Saving stores what the rows show: Kurz keeps his event 2 and gains nothing of Anders's
     // (leaving the surname for the button rebuilds the rows once more, with the error again).
-    a.gezeigt.clear();
+    a.vergiss();
     QTest::mouseClick(d->SchalterOK, Qt::LeftButton);
     QCOMPARE(a.texte().count(QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?")), 1);
     QCOMPARE(a.texte().last(), QStringLiteral("Datensatz wurde geändert.\n\nDatensatz speichern ?"));
@@ -1183,8 +1110,7 @@ void MeldeDialogTest::dateifehlerZeigtKeineZeilenDesVorigen() {
 
 void MeldeDialogTest::feldinhalteBegrenzt() {
     Fremd p("small-club");
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehle(d->ComboAktiver, 0);
     d.tippeZeichen(d->Familienname, QString::fromUtf8("Łukasz;Müller€"));
@@ -1206,8 +1132,7 @@ void MeldeDialogTest::feldinhalteBegrenzt() {
 
 void MeldeDialogTest::hilfe() {
     Fremd p("small-club");
-    Antworten a;
-    a.installieren();
+    test::Hinweisprotokoll a;
     {
         Dialog d;
         QTest::mouseClick(d->SchalterHilfe, Qt::LeftButton);
@@ -1221,17 +1146,15 @@ void MeldeDialogTest::modaleMeldungImFokuswechsel() {
     // The messages of refused fields are real modal windows in the program: the nested event
     // loop they run inside a focus change must leave the focus back in the refusing field.
     Programm p({{"1", 'M'}});
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
-                                   {PlatzhalterEinzel(), schwimmer(1, "Kurz", "Max", "2000", 'M', {1})});
-    QStringList gezeigt;
-    setzeHinweisHandler([&gezeigt](const QString& t, quint8, quint8, quint8, quint8, quint8, char) {
-        gezeigt << t;
+    p.schwimmer({schwimmer(1, "Kurz", "Max", "2000", 'M', {1})});
+    test::Hinweisprotokoll a;
+    a.beimZeigen([](const test::Hinweis& h) {
         QDialog box;
-        box.setWindowTitle(t);
+        box.setWindowTitle(h.text);
         QTimer::singleShot(50, &box, [&box] { box.done(ErgebnisOK); });
-        return box.exec();
+        box.exec();
     });
-    setzeHilfeHandler([](const QString&) {});
+    const std::vector<test::Hinweis>& gezeigt = a.gezeigt;
     {
         Dialog d;
         d.waehleName(QStringLiteral(" Kurz, Max"));
@@ -1239,7 +1162,7 @@ void MeldeDialogTest::modaleMeldungImFokuswechsel() {
         f->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(f, QStringLiteral("12"));
         d.verlasse(f);
-        QCOMPARE(gezeigt.size(), 1);
+        QCOMPARE(gezeigt.size(), size_t(1));
         // The window's focus widget is what takes the focus when the window is active again.
         QTRY_COMPARE(d->focusWidget(), f);
         QVERIFY(f->hatMaske());
@@ -1250,35 +1173,31 @@ void MeldeDialogTest::modaleMeldungImFokuswechsel() {
         f->selectAll();
         QTest::keyClicks(f, QStringLiteral("10537"));
         d.verlasse(f);
-        QCOMPARE(gezeigt.size(), 1);
+        QCOMPARE(gezeigt.size(), size_t(1));
         QCOMPARE(G().EinzelSatz.Meldezeit(0), QByteArray(" 1:05,37"));
 
         d->Jahrgang->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(d->Jahrgang, QStringLiteral("1899"));
         d.verlasse(d->Jahrgang);
-        QCOMPARE(gezeigt.size(), 2);
+        QCOMPARE(gezeigt.size(), size_t(2));
         QTRY_COMPARE(d->focusWidget(), static_cast<QWidget*>(d->Jahrgang));
         QVERIFY(d->isVisible());
     }
-    setzeHinweisHandler({});
-    setzeHilfeHandler({});
 }
 
 void MeldeDialogTest::abgelehntesFeldGegenAnderes() {
     // A stored year the dialog refuses (from another writer) and an incomplete time: going from
     // the time field to the year or a name field shows the time's refusal once and nothing else.
     Programm p({{"1", 'X', "1800", "u.j."}});
-    schreibe<TEinzelmeldungRecord>(p.pfad("EMeldung.Dat"),
-                                   {PlatzhalterEinzel(), schwimmer(1, "Alt", "Otto", "1850", 'M', {1})});
-    Antworten a;
-    a.installieren();
+    p.schwimmer({schwimmer(1, "Alt", "Otto", "1850", 'M', {1})});
+    test::Hinweisprotokoll a;
     Dialog d;
     d.waehleName(QStringLiteral(" Alt, Otto"));
     QVERIFY(d.zeilenSichtbar());
     QVERIFY(a.gezeigt.empty());
     TMaskEdit* f = d.zeit(1);
     for (QWidget* ziel : {static_cast<QWidget*>(d->Jahrgang), static_cast<QWidget*>(d->Familienname)}) {
-        a.gezeigt.clear();
+        a.vergiss();
         f->setFocus(Qt::TabFocusReason);
         f->selectAll();
         QTest::keyClicks(f, QStringLiteral("12"));

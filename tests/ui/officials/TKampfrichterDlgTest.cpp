@@ -1,4 +1,5 @@
 // The officials dialog driven as a user drives it, on real files.
+#include "support/Hinweisprotokoll.h"
 #include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/records/WkTitelRecord.h"
@@ -18,41 +19,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <deque>
 
 using namespace zr;
 
 namespace {
-
-struct Meldung {
-    QString text;
-    quint8 anzahl, vorgabe, art1, art2;
-    char typ;
-};
-
-// Answers the messages as the test says (the default button when nothing is queued)
-// and records what was shown.
-struct Antworten {
-    std::vector<Meldung> gezeigt;
-    std::deque<int> naechste;
-    QStringList hilfe;
-    Antworten() {
-        setzeHinweisHandler([this](const QString& t, quint8 n, quint8 v, quint8 a1, quint8 a2, quint8, char typ) {
-            gezeigt.push_back({t, n, v, a1, a2, typ});
-            if (!naechste.empty()) {
-                const int r = naechste.front();
-                naechste.pop_front();
-                return r;
-            }
-            return ergebnisVon(n >= 2 && v == 2 ? a2 : a1);
-        });
-        setzeHilfeHandler([this](const QString& topic) { hilfe << topic; });
-    }
-    ~Antworten() {
-        setzeHinweisHandler({});
-        setzeHilfeHandler({});
-    }
-};
 
 QByteArray platzhalter() { return test::satzBytes(test::kampfrichterPlatzhalter()); }
 
@@ -77,15 +47,15 @@ class TKampfrichterDlgTest : public QObject {
     std::unique_ptr<TKampfrichterDlg> d;
 
     void wkTitel(std::initializer_list<int> abschnitte) {
-        QByteArray b(TWkTitelRecord::Groesse, '\0');
+        QList<TWkTitelRecord> wk;
         int tag = 12;
         for (int a : abschnitte) {
             TWkTitelRecord r;
             r.setAbschnitt(quint8(a));
             r.setDatum(QByteArray::number(tag++) + ".05.2001");
-            b += QByteArray(r.data(), TWkTitelRecord::Groesse);
+            wk << r;
         }
-        test::writeAll(QDir(dir->path()).filePath(QStringLiteral("WkTitel.dat")), b);
+        test::Programmverzeichnis().wettkaempfe(wk).schreibe(dir->path());
     }
     void oeffne(char sprache) {
         G().Sprache = sprache;
@@ -117,7 +87,7 @@ private Q_SLOTS:
         test::bindeProgramm(dir->path(), 'E');
         G().ScalierZaehler = G().ScalierNenner = 640;
         kariPfad = QDir(dir->path()).filePath(QStringLiteral("Kari.Dat"));
-        test::writeAll(kariPfad, platzhalter());
+        test::Programmverzeichnis().kampfrichter({}).schreibe(dir->path());
         wkTitel({1, 2, 3});
     }
     void cleanup() {
@@ -130,7 +100,7 @@ private Q_SLOTS:
     }
 
     void firstUseShowsOnlyThePlaceholder() {
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('E');
         QCOMPARE(eintraege(), QStringList{u" ### new name ###"_qs});
         QCOMPARE(d->ComboKampfrichter->currentIndex(), -1);
@@ -153,7 +123,7 @@ private Q_SLOTS:
     }
 
     void newOfficialIsSavedOnTheQuestion() {
-        Antworten a;
+        test::Hinweisprotokoll a({ErgebnisYes});
         oeffne('E');
         waehle(0);
         QVERIFY(d->GruppeAngaben->isVisible());
@@ -174,8 +144,8 @@ private Q_SLOTS:
         QCOMPARE(a.gezeigt.size(), size_t(1));
         QCOMPARE(a.gezeigt[0].text, QStringLiteral("Data has been changed.\n\nSave data ?"));
         QCOMPARE(a.gezeigt[0].typ, 'C');
-        QCOMPARE(a.gezeigt[0].art1, quint8(KnopfYes));
-        QCOMPARE(a.gezeigt[0].art2, quint8(KnopfNo));
+        QCOMPARE(a.gezeigt[0].knoepfe[0], quint8(KnopfYes));
+        QCOMPARE(a.gezeigt[0].knoepfe[1], quint8(KnopfNo));
         QCOMPARE(a.gezeigt[0].vorgabe, quint8(1));
         const QByteArray datei = test::readAll(kariPfad);
         QCOMPARE(datei.size(), qsizetype(2 * TKampfrichterRecord::Groesse));
@@ -198,7 +168,7 @@ private Q_SLOTS:
     }
 
     void saveRefusedWithoutSection() {
-        Antworten a;
+        test::Hinweisprotokoll a({ErgebnisYes});
         oeffne('E');
         waehle(0);
         d->EditName->setText(QStringLiteral("Paul Roth"));
@@ -213,11 +183,11 @@ private Q_SLOTS:
         QCOMPARE(d->EditName->text(), QStringLiteral("Paul Roth"));
         QVERIFY(d->Geaendert);
         // Closing asks again and stays open while saving is refused.
-        a.naechste = {ErgebnisYes};
+        a.antworte({ErgebnisYes});
         QVERIFY(!d->close());
         QVERIFY(d->isVisible());
         // No drops the edits and closes.
-        a.naechste = {ErgebnisNo};
+        a.antworte({ErgebnisNo});
         QVERIFY(d->close());
         QVERIFY(!d->isVisible());
         QCOMPARE(test::readAll(kariPfad), platzhalter());
@@ -236,7 +206,7 @@ private Q_SLOTS:
     void saveRefusedWithAPlaceholderName() {
         QFETCH(char, sprache);
         QFETCH(QString, name);
-        Antworten a;
+        test::Hinweisprotokoll a({ErgebnisYes});
         oeffne(sprache);
         waehle(0);
         d->EditName->setText(name);
@@ -248,19 +218,22 @@ private Q_SLOTS:
     }
 
     void answeringNoDropsTheChange() {
-        test::writeAll(kariPfad, platzhalter() + kari("Zeller", 1, {1}) + kari("Adam", 2, {2}));
-        Antworten a;
+        test::Programmverzeichnis()
+            .kampfrichter({test::kampfrichter("Zeller", 1, {1}), test::kampfrichter("Adam", 2, {2})})
+            .schreibe(dir->path());
+        test::Hinweisprotokoll a;
         oeffne('E');
         QCOMPARE(eintraege(), (QStringList{u" ### new name ###"_qs, u"Adam"_qs, u"Zeller"_qs}));
         waehle(eintrag(QStringLiteral("Zeller")));
         d->ComboGruppe->setCurrentIndex(1);
-        a.naechste = {ErgebnisNo};
+        a.antworte({ErgebnisNo});
         waehle(eintrag(QStringLiteral("Adam")));
         QCOMPARE(a.gezeigt.size(), size_t(1));
         QCOMPARE(satz(test::readAll(kariPfad), 1).Gruppe(), quint8(1));
         QCOMPARE(d->EditName->text(), QStringLiteral("Adam"));
         // Yes changes the official in place.
         d->Einsaetze->item(2)->setSelected(true);
+        a.antworte({ErgebnisYes});
         waehle(eintrag(QStringLiteral("Zeller")));
         QCOMPARE(a.gezeigt.size(), size_t(2));
         const QByteArray datei = test::readAll(kariPfad);
@@ -272,17 +245,21 @@ private Q_SLOTS:
     }
 
     void listSortsUmlautsBesideTheirLettersWhateverTheLocale() {
-        test::writeAll(kariPfad, platzhalter() + kari("Zander", 1, {1}) + kari("\xc3\x96hler", 1, {1}) +
-                                     kari("adam", 2, {2}) + kari("Ober", 3, {3}));
-        Antworten a;
+        test::Programmverzeichnis()
+            .kampfrichter({test::kampfrichter("Zander", 1, {1}), test::kampfrichter("\xc3\x96hler", 1, {1}),
+                           test::kampfrichter("adam", 2, {2}), test::kampfrichter("Ober", 3, {3})})
+            .schreibe(dir->path());
+        test::Hinweisprotokoll a;
         oeffne('E');
         QCOMPARE(eintraege(), (QStringList{u" ### new name ###"_qs, u"adam"_qs, u"Ober"_qs, QString::fromUtf8("\xc3\x96hler"),
                                            u"Zander"_qs}));
     }
 
     void officialsOfTheSameNameEachOpenTheirOwn() {
-        test::writeAll(kariPfad, platzhalter() + kari("Meier", 1, {1}) + kari("Meier", 3, {2, 3}));
-        Antworten a;
+        test::Programmverzeichnis()
+            .kampfrichter({test::kampfrichter("Meier", 1, {1}), test::kampfrichter("Meier", 3, {2, 3})})
+            .schreibe(dir->path());
+        test::Hinweisprotokoll a;
         oeffne('E');
         QCOMPARE(eintraege(), (QStringList{u" ### new name ###"_qs, u"Meier"_qs, u"Meier"_qs}));
         waehle(2);
@@ -291,6 +268,7 @@ private Q_SLOTS:
         QCOMPARE(d->ComboKampfrichter->currentIndex(), 2);
         // Changing the second one changes record 2 only.
         d->EditName->setText(QStringLiteral("Meier, Ute"));
+        a.antworte({ErgebnisYes});
         waehle(0);
         QByteArray datei = test::readAll(kariPfad);
         QCOMPARE(satz(datei, 1).Name(), QByteArray("Meier"));
@@ -298,7 +276,7 @@ private Q_SLOTS:
         // And deleting the first leaves the other.
         waehle(eintrag(QStringLiteral("Meier")));
         QCOMPARE(d->ComboGruppe->currentIndex(), 0);
-        a.naechste = {ErgebnisYes};
+        a.antworte({ErgebnisYes});
         QTest::mouseClick(d->SchalterLoeschen, Qt::LeftButton);
         datei = test::readAll(kariPfad);
         QCOMPARE(datei.size(), qsizetype(2 * TKampfrichterRecord::Groesse));
@@ -306,12 +284,15 @@ private Q_SLOTS:
     }
 
     void deleteAsksAndRenumbers() {
-        test::writeAll(kariPfad, platzhalter() + kari("A", 1, {1}) + kari("B", 2, {2}) + kari("C", 3, {3}) +
-                                     kari("D", 1, {1}));
-        Antworten a;
+        test::Programmverzeichnis()
+            .kampfrichter({test::kampfrichter("A", 1, {1}), test::kampfrichter("B", 2, {2}),
+                           test::kampfrichter("C", 3, {3}), test::kampfrichter("D", 1, {1})})
+            .schreibe(dir->path());
+        test::Hinweisprotokoll a;
         oeffne('F');
         waehle(eintrag(QStringLiteral("B")));
         // Enter on the question takes its default button, No.
+        a.antworte({test::Hinweisprotokoll::Eingabetaste});
         QTest::mouseClick(d->SchalterLoeschen, Qt::LeftButton);
         QCOMPARE(a.gezeigt.back().text, QStringLiteral("Faut-il enlever cet arbitre ?"));
         QCOMPARE(a.gezeigt.back().typ, 'C');
@@ -323,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), d->ComboKampfrichter);
 
         waehle(eintrag(QStringLiteral("B")));
-        a.naechste = {ErgebnisYes};
+        a.antworte({ErgebnisYes});
         QTest::mouseClick(d->SchalterLoeschen, Qt::LeftButton);
         const QByteArray datei = test::readAll(kariPfad);
         QCOMPARE(datei, platzhalter() + kari("A", 1, {1}) + kari("C", 3, {3}) + kari("D", 1, {1}));
@@ -349,7 +330,7 @@ private Q_SLOTS:
     }
     void textsInEachLanguage() {
         QFETCH(char, sprache);
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne(sprache);
         QTEST(d->windowTitle(), "titel");
         QTEST(d->GruppeKampfrichter->title(), "titel");
