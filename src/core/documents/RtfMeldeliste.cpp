@@ -39,7 +39,7 @@ QByteArray kampfrichterzeile(const Listenkampfrichter& k) {
            " )\\ul0 \\tab Abschnitte: " + k.abschnitte + "\\par";
 }
 
-void schreibeSeitenkopf(Datei& d, const Dokumentkopf& e, int seite, int seiten) {
+void schreibeSeitenkopf(Datei& d, const Dokumentkopf& e, const QByteArray& seite, int seiten) {
     schreibeKopf(d, form);
     d.zeile("{\\plain \\fs48 \\b\\f1\\fs48 Meldeliste}{\\plain \\fs18 \\f1\\fs18 \\par");
     d.zeile("}\\pard \\fs18\\qc ");
@@ -87,7 +87,7 @@ void schreibeSeitenkopf(Datei& d, const Dokumentkopf& e, int seite, int seiten) 
                {},
                {}}},
              form);
-    const auto zahl = [](int n) { return "{\\plain \\fs36 \\f1\\fs36 " + QByteArray::number(n) + "}"; };
+    const auto zahl = [](const QByteArray& n) { return "{\\plain \\fs36 \\f1\\fs36 " + n + "}"; };
     schreibe(d,
              {Zeilenzeile(99),
               {oben + links + unten + schatten + bis(1040), oben + "\\clvertalc" + unten + schatten + bis(1802),
@@ -97,7 +97,7 @@ void schreibeSeitenkopf(Datei& d, const Dokumentkopf& e, int seite, int seiten) 
               {{{L, 18, 81, 0, P("Seite")}, {L, 16, 0, 0, P16("Page")}, {L, 18, 0, 44, C16("Page")}},
                {{M, 18, 81, 44, zahl(seite)}},
                {{M, 18, 81, 0, P("von")}, {M, 16, 0, 0, P16("from")}, {M, 18, 0, 44, C16("sur")}},
-               {{L, 18, 81, 44, zahl(seiten)}},
+               {{L, 18, 81, 44, zahl(QByteArray::number(seiten))}},
                {{L, 18, 81, 44, QByteArray()}},
                {{M, 18, 81, 0, P("WK-Nr.")},
                 {M, 16, 0, 0, P16("Event-No")},
@@ -113,6 +113,29 @@ void schreibeSeitenkopf(Datei& d, const Dokumentkopf& e, int seite, int seiten) 
     schreibeGliederung(d);
     d.zeile("");
 }
+
+// Every page's header is the same but for its number: it is made once with a mark in the
+// number's place. The mark stands after every stored text, so the last one found is it.
+class Seitenkopf {
+public:
+    Seitenkopf(const Dokumentkopf& e, int seiten) {
+        static const QByteArray marke("\x01\x02", 2);
+        Datei d;
+        schreibeSeitenkopf(d, e, marke, seiten);
+        const QByteArray k = d.schliesse();
+        const qsizetype i = k.lastIndexOf(marke);
+        m_vor = k.left(i);
+        m_nach = k.mid(i + marke.size());
+    }
+    void schreibe(Datei& d, int seite) const {
+        d.teil(m_vor);
+        d.teil(QByteArray::number(seite));
+        d.teil(m_nach);
+    }
+
+private:
+    QByteArray m_vor, m_nach;
+};
 
 QByteArray schliesseSeite(Datei& d) {
     d.zeile("}" + TE);
@@ -139,9 +162,10 @@ void abschnitt(Datei& d, const QByteArray& tabs, const QByteArray& text) {
 // The pages of the plan, each a document of its own.
 QList<QByteArray> schreibeListe(const Listeninhalt& e, const Seitenplan& plan) {
     QList<QByteArray> seiten;
+    const Seitenkopf seitenkopf(e.kopf, plan.seiten);
     for (const Planseite& seite : plan.seite) {
         Datei d;
-        schreibeSeitenkopf(d, e.kopf, seite.nummer, plan.seiten);
+        seitenkopf.schreibe(d, seite.nummer);
         if (seite.nummer > 1)
             abschnitt(d, TE, "Meldungen / Entries / Annonces");
         for (const Planzeile& z : seite.zeilen) {
