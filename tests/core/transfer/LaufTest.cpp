@@ -576,6 +576,9 @@ TEST(Lauf, PackfehlerBehaeltDieDateienUndMeldetIhn) {
     for (const Archiveintrag& e : gegeben)
         EXPECT_EQ(readAll(tmp->path() + QStringLiteral("/Export/") + e.name), e.inhalt) << e.name.toStdString();
 
+    // The working names an earlier program wrote its pages under go as well.
+    writeAll(tmp->path() + QStringLiteral("/Export/MeldeBog.rtf"), "old form");
+    writeAll(tmp->path() + QStringLiteral("/Export/List-001.rtf"), "old page");
     const TransferErgebnis erg = FuehreTransferDurch(lauf);
     EXPECT_EQ(exportInhalt(tmp->path()), QStringList{QFileInfo(erg.archiv).fileName()});
     const auto gepackt = leseArchiv(erg.archiv);
