@@ -18,6 +18,7 @@
 #include "core/transfer/Bemerkungen.h"
 #include "core/transfer/Meldedatei.h"
 #include "core/transfer/Meldegeld.h"
+#include "core/transfer/NeueMeldedateien.h"
 #include "core/transfer/Packen.h"
 
 #include <QDir>
@@ -238,6 +239,13 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         const Dokumentkopf kopf = liesDokumentkopf();
         dokumente << Archiveintrag{MeldebogenName(lauf), RtfMeldebogen(lauf, lauf.Namensteil, kopf)};
 
+        // The files of the new formats are made and read back beside the Format 5 file and the
+        // list pages; their files and errors come in the order of making one after the other.
+        QList<NeueMeldedateien::Auftrag> auftraege;
+        for (const Neu& n : neue)
+            auftraege << NeueMeldedateien::Auftrag{n.format, n.name, verbinde(dir, n.name)};
+        NeueMeldedateien neueDateien(export_.modell, daten, auftraege);
+
         // The counters belong to this run: a repeated run after a failed one starts from 0 again.
         lauf.AnzahlKampfrichter = 0;
         lauf.AnzahlSchwimmerStaffeln = 0;
@@ -252,16 +260,16 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
             lauf.AnzahlKampfrichter = qint32(export_.modell.kampfrichter.size());
             lauf.AnzahlSchwimmerStaffeln = qint32(export_.modell.personen.size() + export_.modell.staffeln.size());
         }
-        MeldelistenPruefung pruefung(export_.modell, daten);
-        for (const Neu& n : neue) {
-            const bool lenex = n.format == Exportformat::Lenex;
-            meldedateien << Archiveintrag{n.name, lenex ? SchreibeLenexMeldeliste(export_.modell)
-                                                        : SchreibeDsvMeldeliste(export_.modell,
-                                                                                n.format == Exportformat::Dsv7 ? 7 : 8)};
-            pruefung.pruefe(meldedateien.last().inhalt, verbinde(dir, n.name));
+        QList<QByteArray> seiten;
+        std::exception_ptr listenFehler;
+        try {
+            seiten = RtfMeldelisteSeiten(lauf, kopf);
+        } catch (...) {
+            listenFehler = std::current_exception();
         }
-
-        const QList<QByteArray> seiten = RtfMeldelisteSeiten(lauf, kopf);
+        neueDateien.warte(meldedateien);
+        if (listenFehler)
+            std::rethrow_exception(listenFehler);
         for (qsizetype s = 0; s < seiten.size(); ++s)
             dokumente << Archiveintrag{ListenseiteName(lauf, int(s) + 1), seiten.at(s)};
 
