@@ -3,7 +3,7 @@
 #include "core/records/MeldungRecords.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/entries/Zeit.h"
-#include "core/main/AlleSaetze.h"
+#include "core/formats/Meldedaten.h"
 #include "core/main/Global.h"
 #include "core/main/RecordFile.h"
 #include "core/main/Win1252.h"
@@ -40,22 +40,16 @@ QByteArrayView ohneBlanks(QByteArrayView s) {
     return s;
 }
 
-// The event numbers of WkTitel.dat by record, read once.
-std::vector<QString> wkNummern(RecordFile& f) {
-    const qint64 n = f.size();
-    std::vector<QString> nr(size_t(std::max<qint64>(n, 1)));
-    if (n > 1)
-        f.seek(1);
-    for (qint64 i = 1; i < n; ++i) {
-        TWkTitelRecord w;
-        f.read(w);
-        nr[size_t(i)] = text(w.WkNr());
-    }
+// The event numbers of WkTitel.dat by record.
+std::vector<QString> wkNummern(const Meldedaten& d) {
+    std::vector<QString> nr(size_t(d.wettkaempfe.size()));
+    for (qsizetype i = 1; i < d.wettkaempfe.size(); ++i)
+        nr[size_t(i)] = text(d.wettkaempfe[i].WkNr());
     return nr;
 }
 
 template <class R>
-QList<StandStart> starts(const R& satz, RecordFile& wkDatei, const std::vector<QString>& nr, bool mitStunden) {
+QList<StandStart> starts(const R& satz, const std::vector<QString>& nr, bool mitStunden) {
     QList<StandStart> l;
     l.reserve(AnzahlMeldungen);
     for (int i = 0; i < AnzahlMeldungen; ++i) {
@@ -63,8 +57,13 @@ QList<StandStart> starts(const R& satz, RecordFile& wkDatei, const std::vector<Q
         if (idx <= 0)
             continue;
         StandStart s;
-        // An index beyond the table is read from the file, which names it in its error.
-        s.wkNr = size_t(idx) < nr.size() ? nr[size_t(idx)] : text(wkDatei.readAt<TWkTitelRecord>(idx).WkNr());
+        if (size_t(idx) < nr.size()) {
+            s.wkNr = nr[size_t(idx)];
+        } else {
+            // An index beyond the table is read from the file, which names it in its error.
+            Geoeffnet wk(G().WkTitelDatei, TWkTitelRecord::Groesse);
+            s.wkNr = text(wk->readAt<TWkTitelRecord>(idx).WkNr());
+        }
         s.hundertstel = HundertstelAusSpeicherform(satz.Meldezeit(i), mitStunden);
         if (s.hundertstel < 0)
             s.roh = text(ZeitAnzeigeform(satz.Meldezeit(i)));
@@ -147,53 +146,40 @@ qint64 HundertstelAusSpeicherform(const QByteArray& g, bool mitStunden) {
 }
 
 Meldestand MeldestandAusDateien() {
-    Global& g = G();
+    const Meldedaten d = LeseMeldedaten(false);
+    // The display form of the times follows the header buffer.
+    G().VeranstSatz = d.veranstaltung;
+    return MeldestandAus(d);
+}
+
+Meldestand MeldestandAus(const Meldedaten& d) {
     Meldestand m;
-    bool mitStunden;
-    {
-        // The display form of the times follows the header buffer.
-        Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
-        g.VeranstSatz = f->readAt<TVeranstaltungRecord>(0);
-        mitStunden = g.VeranstSatz.ZeitenMitStunden();
+    const bool mitStunden = d.veranstaltung.ZeitenMitStunden();
+    if (d.vereinSaetze < 2) {
+        // Read as before, so that the error names the missing record.
+        Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
+        f->readAt<TVereinRecord>(1);
     }
-    {
-        Geoeffnet f(g.VereinDatei, TVereinRecord::Groesse);
-        const auto v = f->readAt<TVereinRecord>(1);
-        m.verein = text(v.Vereinsname());
-        m.vereinId = text(v.ID());
+    m.verein = text(d.verein.Vereinsname());
+    m.vereinId = text(d.verein.ID());
+    m.kampfrichter.reserve(d.kampfrichter.size());
+    for (const auto& [nr, k] : d.kampfrichter) {
+        StandKampfrichter s{text(k.Name()), k.Gruppe(), {}};
+        for (int a = 1; a <= 255; ++a)
+            if (k.Einsatz(a))
+                s.abschnitte << a;
+        m.kampfrichter << s;
     }
-    {
-        Geoeffnet f(g.KariDatei, TKampfrichterRecord::Groesse);
-        alleSaetze<TKampfrichterRecord>(*f, [&](qint64, const TKampfrichterRecord& k) {
-            StandKampfrichter s{text(k.Name()), k.Gruppe(), {}};
-            for (int a = 1; a <= 255; ++a)
-                if (k.Einsatz(a))
-                    s.abschnitte << a;
-            m.kampfrichter << s;
-        });
-    }
-    Geoeffnet wk(g.WkTitelDatei, TWkTitelRecord::Groesse);
-    const std::vector<QString> nr = wkNummern(*wk);
-    {
-        Geoeffnet f(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
-        alleSaetze<TEinzelmeldungRecord>(*f, [&](qint64, const TEinzelmeldungRecord& s) {
-            if (s.Familienname() == "???")
-                return;
-            m.schwimmer << StandSchwimmer{text(s.Familienname()), text(s.Vorname()), text(s.WkPassNr()),
-                                          text(QByteArray(1, s.Geschlecht())), text(s.Jahrgang()),
-                                          starts(s, *wk, nr, mitStunden)};
-        });
-    }
-    {
-        Geoeffnet f(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
-        alleSaetze<TStaffelmeldungRecord>(*f, [&](qint64, const TStaffelmeldungRecord& s) {
-            if (s.Altersklasse() == "????")
-                return;
-            m.staffeln << StandStaffel{QString::number(s.StaffelNr()), text(s.Altersklasse()),
-                                       text(QByteArray(1, s.Geschlecht())),
-                                       starts(s, *wk, nr, mitStunden)};
-        });
-    }
+    const std::vector<QString> nr = wkNummern(d);
+    m.schwimmer.reserve(d.einzel.size());
+    for (const auto& [satz, s] : d.einzel)
+        m.schwimmer << StandSchwimmer{text(s.Familienname()), text(s.Vorname()), text(s.WkPassNr()),
+                                      text(QByteArray(1, s.Geschlecht())), text(s.Jahrgang()),
+                                      starts(s, nr, mitStunden)};
+    m.staffeln.reserve(d.staffeln.size());
+    for (const auto& [satz, s] : d.staffeln)
+        m.staffeln << StandStaffel{QString::number(s.StaffelNr()), text(s.Altersklasse()),
+                                   text(QByteArray(1, s.Geschlecht())), starts(s, nr, mitStunden)};
     return m;
 }
 

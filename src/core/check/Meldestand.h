@@ -57,6 +57,11 @@ struct Meldestand {
 // EMeldung.Dat and SMeldung.Dat in file order (deleted records left out), event numbers from
 // WkTitel.dat, the time format from Veranst.Tit. Raises IoFehler naming a file that fails.
 Meldestand MeldestandAusDateien();
+// The same from the records read before (LeseMeldedaten), which a transfer shares between the
+// export and the read-back of every file it writes. Expects the header buffer of the
+// competition set (G().VeranstSatz), which the display form of a text that is no time follows.
+struct Meldedaten;
+Meldestand MeldestandAus(const Meldedaten& d);
 
 // A time of the entry files in hundredths: "1:05,30", "1h05:30,00" or "1:05:30,00", blanks
 // around it allowed; -1 when the text is no such time.

@@ -1,8 +1,8 @@
 #include "core/check/Rueckpruefung.h"
 #include "core/check/Meldedatei5Leser.h"
+#include "core/formats/Meldedaten.h"
 #include "core/records/VereinRecord.h"
 #include "core/records/WkTitelRecord.h"
-#include "core/main/AlleSaetze.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/RecordFile.h"
@@ -204,23 +204,17 @@ QString RueckpruefungsFehler(const QString& pfad, const QStringList& unterschied
 
 namespace {
 
-void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5()>& lies) {
-    const Meldestand erfasst = MeldestandAusDateien();
-    QByteArray rohId;
+void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5()>& lies, const Meldedaten& daten) {
+    const Meldestand erfasst = MeldestandAus(daten);
+    const QByteArray rohId = daten.verein.ID();
     QStringList meldbar;
     QList<int> abschnitte; // a line each time the section number changes along the table
-    {
-        Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
-        rohId = f->readAt<TVereinRecord>(1).ID();
-    }
-    {
-        Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
-        alleSaetze<TWkTitelRecord>(*f, [&](qint64, const TWkTitelRecord& w) {
-            if (!w.NichtMeldbar())
-                meldbar << ausCp1252(w.WkNr()).trimmed();
-            if (w.Abschnitt() != (abschnitte.isEmpty() ? 0 : abschnitte.last()))
-                abschnitte << w.Abschnitt();
-        });
+    for (qsizetype i = 1; i < daten.wettkaempfe.size(); ++i) {
+        const TWkTitelRecord& w = daten.wettkaempfe[i];
+        if (!w.NichtMeldbar())
+            meldbar << ausCp1252(w.WkNr()).trimmed();
+        if (w.Abschnitt() != (abschnitte.isEmpty() ? 0 : abschnitte.last()))
+            abschnitte << w.Abschnitt();
     }
     Meldedatei5 datei;
     try {
@@ -252,12 +246,21 @@ void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5()>& 
 
 } // namespace
 
+// The header buffer is set from the records read, as the display form of the times follows it.
 void PruefeMeldedatei5(const QString& pfad) {
-    pruefeMeldedatei5(pfad, [&] { return LeseMeldedatei5(pfad); });
+    const Meldedaten daten = LeseMeldedaten(false);
+    G().VeranstSatz = daten.veranstaltung;
+    pruefeMeldedatei5(pfad, [&] { return LeseMeldedatei5(pfad); }, daten);
 }
 
 void PruefeMeldedatei5(const QByteArray& inhalt, const QString& pfad) {
-    pruefeMeldedatei5(pfad, [&] { return LeseMeldedatei5(inhalt, pfad); });
+    const Meldedaten daten = LeseMeldedaten(false);
+    G().VeranstSatz = daten.veranstaltung;
+    pruefeMeldedatei5(pfad, [&] { return LeseMeldedatei5(inhalt, pfad); }, daten);
+}
+
+void PruefeMeldedatei5(const QByteArray& inhalt, const QString& pfad, const Meldedaten& daten) {
+    pruefeMeldedatei5(pfad, [&] { return LeseMeldedatei5(inhalt, pfad); }, daten);
 }
 
 } // namespace zr

@@ -24,6 +24,10 @@ Meldestand FuerFormat5(Meldestand m, const QByteArray& rohId);
 void PruefeMeldedatei5(const QString& pfad);
 // The same for the bytes `inhalt` that are to be sent as the file `pfad`.
 void PruefeMeldedatei5(const QByteArray& inhalt, const QString& pfad);
+// The same with the records read before (LeseMeldedaten) and the header buffer set from them,
+// as a transfer shares them between the export and every read-back.
+struct Meldedaten;
+void PruefeMeldedatei5(const QByteArray& inhalt, const QString& pfad, const Meldedaten& daten);
 
 // The message of a failed read-back: the file and its differences (at most `zeigen` lines).
 QString RueckpruefungsFehler(const QString& pfad, const QStringList& unterschiede, int zeigen = 12);

@@ -43,7 +43,7 @@ const TEinzelmeldungRecord* Meldedaten::einzelSatz(qint64 satz) const { return f
 const TStaffelmeldungRecord* Meldedaten::staffelSatz(qint64 satz) const { return finde(staffeln, satz); }
 const TKampfrichterRecord* Meldedaten::kampfrichterSatz(qint64 satz) const { return finde(kampfrichter, satz); }
 
-Meldedaten LeseMeldedaten() {
+Meldedaten LeseMeldedaten(bool mitGebuehren) {
     Global& g = G();
     Meldedaten d;
     {
@@ -63,7 +63,7 @@ Meldedaten LeseMeldedaten() {
         d.wettkaempfe.reserve(qsizetype(std::max<qint64>(f->size(), 1)));
         alleSaetze<TWkTitelRecord>(*f, [&](qint64, const TWkTitelRecord& r) { d.wettkaempfe << r; });
     }
-    {
+    if (mitGebuehren) {
         Geoeffnet f(g.MeldGeldDatei, 6);
         const qint64 n = f->size();
         for (qint64 i = 0; i < n; ++i)

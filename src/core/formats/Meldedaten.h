@@ -34,8 +34,9 @@ struct Meldedaten {
 };
 
 // Reads Veranst.Tit (record 0), m_Verein.dat (records 0 and 1 where there), WkTitel.dat,
-// MeldGeld.dat, Kari.Dat, EMeldung.Dat and SMeldung.Dat of the bound program directory.
-// Raises IoFehler naming a file that cannot be read.
-Meldedaten LeseMeldedaten();
+// MeldGeld.dat (only `mitGebuehren`: the Format 5 read-back does without), Kari.Dat,
+// EMeldung.Dat and SMeldung.Dat of the bound program directory. Raises IoFehler naming a file
+// that cannot be read.
+Meldedaten LeseMeldedaten(bool mitGebuehren = true);
 
 } // namespace zr

@@ -182,9 +182,9 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         PruefeMeldetexte();
     const bool neu = formate.size() > (format5 ? 1 : 0);
     Exportvorbereitung export_;
-    Meldedaten daten; // read once for the model and its read-back
+    // The records, read once for the model of the new formats and every read-back.
+    const Meldedaten daten = LeseMeldedaten(neu);
     if (neu) {
-        daten = LeseMeldedaten();
         export_ = PruefeExportformate(formate, daten);
         if (export_.ungueltig())
             throw IoFehler(tr3("Die Meldedateien können so nicht geschrieben werden; es wurde nichts geschrieben:",
@@ -254,7 +254,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
             meldedateien << Archiveintrag{QFileInfo(MeldedateiPfad(lauf)).fileName(),
                                           BaueMeldedatei(lauf, hinweise, Meldetexte::SchonGeprueft)};
             erg.hinweise = hinweise + erg.hinweise;
-            PruefeMeldedatei5(meldedateien.last().inhalt, verbinde(dir, meldedateien.last().name));
+            PruefeMeldedatei5(meldedateien.last().inhalt, verbinde(dir, meldedateien.last().name), daten);
         } else {
             // The list counts what the files name, as the Format 5 writer counts it.
             lauf.AnzahlKampfrichter = qint32(export_.modell.kampfrichter.size());
