@@ -24,6 +24,7 @@
 
 #include <cstring>
 #include <optional>
+#include <algorithm>
 
 namespace zr::cli {
 namespace {
@@ -52,6 +53,10 @@ public:
     qint64 saetze(const QString& name) const { return std::max<qint64>(m_befund.datei(name)->saetze, 0); }
 
     const QString& dir() const { return m_dir; }
+    bool beschaedigt(const QString& name) const {
+        return std::any_of(m_befund.schaeden.cbegin(), m_befund.schaeden.cend(),
+                           [&](const Schaden& s) { return s.datei == name; });
+    }
     void problem(const QString& datei, const QString& was) {
         m_probleme.append(QJsonObject{{QStringLiteral("file"), datei}, {QStringLiteral("problem"), was}});
     }
@@ -119,7 +124,8 @@ QJsonValue detailsJson(Bericht& b) {
     try {
         d = leseDetails(b.dir());
     } catch (const IoFehler& e) {
-        b.problem(QString::fromLatin1(kDetailsDatei), e.text());
+        if (!b.beschaedigt(QString::fromLatin1(kDetailsDatei))) // the check of all files names it already
+            b.problem(QString::fromLatin1(kDetailsDatei), e.text());
         return QJsonValue();
     }
     if (!d)

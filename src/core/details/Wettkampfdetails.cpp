@@ -27,11 +27,12 @@ QString eineZeile(const QString& s) {
     return out.trimmed();
 }
 
-[[noreturn]] void kaputt(const QString& name, int zeile, const QString& was) {
-    throw IoFehler(tr3("Datei \"%1\", Zeile %2: %3", "File \"%1\", line %2: %3", "Fichier \"%1\", ligne %2 : %3",
-                       "File \"%1\", line %2: %3")
-                       .arg(QDir::toNativeSeparators(name), QString::number(zeile), was));
-}
+// A damaged line, raised while parsing; the callers say it with or without the file.
+struct Kaputt {
+    int zeile;
+    QString was;
+};
+[[noreturn]] void kaputt(const QString&, int zeile, const QString& was) { throw Kaputt{zeile, was}; }
 
 QString falscherWert(const QString& key, const QString& value) {
     return tr3("der Wert \"%1\" von %2 ist ungültig.", "the value \"%1\" of %2 is not valid.",
@@ -133,7 +134,7 @@ QByteArray detailsText(const Wettkampfdetails& d) {
     return (z.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
-Wettkampfdetails parseDetails(const QByteArray& bytes, const QString& name) {
+static Wettkampfdetails zerlege(const QByteArray& bytes, const QString& name) {
     Wettkampfdetails d;
     const QString text = QString::fromUtf8(bytes);
     if (text.contains(QChar::ReplacementCharacter))
@@ -225,6 +226,34 @@ Wettkampfdetails parseDetails(const QByteArray& bytes, const QString& name) {
 }
 
 QString detailsPfad(const QString& dir) { return loeseAuf(verbinde(dir, QString::fromLatin1(kDetailsDatei))); }
+
+Wettkampfdetails parseDetails(const QByteArray& bytes, const QString& name) {
+    try {
+        return zerlege(bytes, name);
+    } catch (const Kaputt& k) {
+        throw IoFehler(tr3("Datei \"%1\", Zeile %2: %3", "File \"%1\", line %2: %3", "Fichier \"%1\", ligne %2 : %3",
+                           "File \"%1\", line %2: %3")
+                           .arg(QDir::toNativeSeparators(name), QString::number(k.zeile), k.was));
+    }
+}
+
+std::optional<QString> detailsSchaden(const QByteArray& bytes) {
+    if (bytes.size() > kHoechstgroesse)
+        return tr3("hat %1 Bytes, mehr als die %2, die die Datei haben darf",
+                   "has %1 bytes, more than the %2 the file may have",
+                   "a %1 octets, plus que les %2 que le fichier peut avoir",
+                   "has %1 bytes, more than the %2 the file may have")
+            .arg(QString::number(bytes.size()), QString::number(kHoechstgroesse));
+    try {
+        zerlege(bytes, QString());
+        return std::nullopt;
+    } catch (const Kaputt& k) {
+        QString was = k.was;
+        if (was.endsWith(QLatin1Char('.')))
+            was.chop(1); // the damage report ends each fault itself
+        return tr3("Zeile %1: %2", "line %1: %2", "ligne %1 : %2", "line %1: %2").arg(QString::number(k.zeile), was);
+    }
+}
 
 std::optional<Wettkampfdetails> leseDetails(const QString& dir) {
     const QString pfad = detailsPfad(dir);

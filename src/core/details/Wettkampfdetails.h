@@ -76,6 +76,9 @@ void schreibeDetails(const QString& dir, const Wettkampfdetails& d);
 QByteArray detailsText(const Wettkampfdetails& d);
 // Parses bytes as leseDetails does; `name` is the file named in errors.
 Wettkampfdetails parseDetails(const QByteArray& bytes, const QString& name);
+// What is wrong with the file's bytes ("line 3: the value ... is not valid"), without the file's
+// name, for the check of all data files; nothing when they parse.
+std::optional<QString> detailsSchaden(const QByteArray& bytes);
 
 // "HH:MM:SS,hh" and back; hours may exceed 24. Nothing for a malformed text.
 QString pflichtzeitText(qint64 hundertstel);

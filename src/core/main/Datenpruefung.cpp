@@ -1,4 +1,5 @@
 #include "core/main/Datenpruefung.h"
+#include "core/details/Wettkampfdetails.h"
 #include "core/main/Fehler.h"
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
@@ -318,6 +319,16 @@ Datenbefund PruefeDatendateien(const QString& dir) {
     }
 
     p.lies(QStringLiteral("Bemerk.Dat"), 0, false);
+    // The competition details are ours; a directory as the organiser hands it out has none.
+    {
+        Dateibefund& d = p.lies(QString::fromLatin1(kDetailsDatei), 0, false);
+        if (d.inhalt) {
+            if (const std::optional<QString> s = detailsSchaden(*d.inhalt)) {
+                d.zustand = Dateizustand::Beschaedigt;
+                p.schaden(d, *s);
+            }
+        }
+    }
     return p.befund;
 }
 

@@ -27,7 +27,7 @@ struct Schaden {
 
 struct Datenbefund {
     QList<Dateibefund> dateien; // Veranst.Tit, WkTitel.dat, MeldGeld.dat, m_Verein.dat, Kari.Dat,
-                                // EMeldung.Dat, SMeldung.Dat, Bemerk.Dat
+                                // EMeldung.Dat, SMeldung.Dat, Bemerk.Dat, Details.ini
     QList<Schaden> schaeden;
     const Dateibefund* datei(const QString& name) const;
 };
@@ -36,8 +36,9 @@ struct Datenbefund {
 // is damaged: a missing organiser file, a tail that is no whole record, a missing record 0, a
 // length byte beyond its field, an event index no event has, an entry time not in the form the
 // header asks for (with or without hours), a gender code or group out of range,
-// a fee table of another length than the event table, a record whose Nummer is not its place.
-// Missing club files are no damage (the program creates them).
+// a fee table of another length than the event table, a record whose Nummer is not its place,
+// a competition details file that does not parse.
+// Missing club files and a missing Details.ini are no damage.
 Datenbefund PruefeDatendateien(const QString& dir);
 
 // The damage as one message: each fault with its file's path, at most `hoechstens` of them, then

@@ -1,4 +1,5 @@
 // The data check over the foreign clubs' files: what is no regular file, and a report of many faults.
+#include "core/details/Wettkampfdetails.h"
 #include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
@@ -73,6 +74,54 @@ TEST(Datenpruefung, ReportOfManyFaultsIsBoundedAndInTheUsersLanguage) {
         EXPECT_TRUE(t.contains(QStringLiteral("\n… und 3 weitere.\nEs wurde nichts geschrieben."))) << t.toStdString();
     }
     G().zuruecksetzen();
+}
+
+// The competition details are checked with the data files: a damaged Details.ini is named with
+// what is wrong, and nothing is written from the directory; a missing one is no damage.
+TEST(Datenpruefung, DamagedCompetitionDetailsAreNamedLikeAnyDataFile) {
+    G().Sprache = 'E';
+    const QByteArray heil = detailsText(Wettkampfdetails{});
+    const struct {
+        const char* was;
+        std::optional<QByteArray> inhalt; // nothing: no file
+        const char* schaden;              // empty: none
+    } faelle[] = {
+        {"none", std::nullopt, ""},
+        {"as written", heil, ""},
+        {"not UTF-8", heil + "Ort=K\xF6ln\n", "line 1: the text is not UTF-8"},
+        {"another file", "[Details]\nOrt=Köln\n", "line 1: not a Zoriroda competition details file"},
+        {"a line without a value", heil + "Lastschrift\n", "line %1: \"name=value\" expected"},
+        {"a value out of range", heil + "Lastschrift=vielleicht\n", "line %1: the value \"vielleicht\" of Lastschrift is not valid"},
+    };
+    const int neueZeile = int(heil.count('\n')) + 1;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        auto dir = test::tempDir(QStringLiteral("small-club"));
+        const QString d = pfad(*dir, "Details.ini");
+        QFile::remove(d);
+        if (f.inhalt)
+            test::writeAll(d, *f.inhalt);
+        const Datenbefund b = PruefeDatendateien(dir->path());
+        const QString erwartet = QString::fromUtf8(f.schaden).replace(QStringLiteral("%1"), QString::number(neueZeile));
+        if (erwartet.isEmpty()) {
+            EXPECT_TRUE(b.schaeden.isEmpty()) << Schadensbericht(b).toStdString();
+            EXPECT_NO_THROW(VerlangeHeileDaten(dir->path()));
+            continue;
+        }
+        ASSERT_EQ(b.schaeden.size(), 1) << Schadensbericht(b).toStdString();
+        EXPECT_EQ(b.schaeden[0].datei, QStringLiteral("Details.ini"));
+        EXPECT_EQ(b.schaeden[0].text, erwartet);
+        EXPECT_EQ(b.datei(QStringLiteral("Details.ini"))->zustand, Dateizustand::Beschaedigt);
+        try {
+            VerlangeHeileDaten(dir->path());
+            ADD_FAILURE() << "not refused";
+        } catch (const IoFehler& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("File \"%1\": %2.").arg(QDir::toNativeSeparators(d), erwartet)))
+                << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("Nothing has been written."))) << e.text().toStdString();
+        }
+    }
+    G().Sprache = 0;
 }
 
 } // namespace

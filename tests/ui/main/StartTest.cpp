@@ -314,7 +314,8 @@ private Q_SLOTS:
 
     void unlesbareDateien_data() {
         QTest::addColumn<QString>("datei");
-        QTest::addColumn<int>("groesse"); // bytes kept; -1: the name is a directory; -2: slot 1 of record 2 set to 57
+        QTest::addColumn<int>("groesse"); // bytes kept; -1: the name is a directory; -2: slot 1 of record 2 set to 57;
+                                          // -3: the file is another program's
         QTest::addColumn<QStringList>("imText");
         QTest::newRow("empty header") << u"Veranst.Tit"_s << 0 << QStringList{u"Veranst.Tit"_s, u"0"_s, u"614"_s};
         QTest::newRow("short header") << u"Veranst.Tit"_s << 100
@@ -328,6 +329,9 @@ private Q_SLOTS:
         QTest::newRow("entry slot naming no event")
             << u"EMeldung.Dat"_s << -2
             << QStringList{u"EMeldung.Dat"_s, u"record 2 (Beispiel, Bernd), slot 1: event index 57"_s};
+        QTest::newRow("competition details of another program")
+            << u"Details.ini"_s << -3
+            << QStringList{u"Details.ini"_s, u"line 1: not a Zoriroda competition details file"_s};
     }
     void unlesbareDateien() {
         QFETCH(QString, datei);
@@ -336,10 +340,13 @@ private Q_SLOTS:
         auto tmp = test::tempDir();
         fuelle(tmp->path());
         const QString pfad = tmp->path() + u'/' + datei;
-        if (!QFile::exists(pfad)) // a club file, from the same club
+        if (!QFile::exists(pfad) && groesse != -3) // a club file, from the same club
             test::writeAll(pfad, test::readAll(test::fixturesDir() + u"/small-club/"_s + datei));
         QByteArray vorher;
-        if (groesse == -2) {
+        if (groesse == -3) {
+            vorher = "[Details]\nOrt=Bonn\n";
+            test::writeAll(pfad, vorher);
+        } else if (groesse == -2) {
             vorher = test::readAll(pfad).replace(2 * 306 + 86, 2, QByteArray("\x39\x00", 2));
             test::writeAll(pfad, vorher);
         } else if (groesse < 0) {
