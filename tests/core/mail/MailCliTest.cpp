@@ -1,7 +1,7 @@
 #include "SmtpServer.h"
 #include "cli/Cli.h"
 #include "core/records/VereinRecord.h"
-#include "core/main/RecordFile.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -20,12 +20,7 @@ void schreibeVereine(const QString& dir, const QByteArray& meldeadresse, const Q
     r1.setPartner("Anna Schmidt");
     r1.setVereinsname(name);
     r1.seteMail("club@example.org");
-    RecordFile f;
-    f.bind(dir + QStringLiteral("/m_Verein.dat"));
-    f.create(TVereinRecord::Groesse);
-    f.write(r0);
-    f.write(r1);
-    f.close();
+    test::Programmverzeichnis().vereine(r0, r1).schreibe(dir);
 }
 
 struct Lauf {

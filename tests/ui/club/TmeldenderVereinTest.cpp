@@ -1,4 +1,6 @@
 // The club dialog and the nation code dialog driven as a user drives them, on real files.
+#include "support/Hinweisprotokoll.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/club/Verband.h"
 #include "core/club/Verein.h"
@@ -19,43 +21,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <deque>
 #include <functional>
 
 using namespace zr;
 
 namespace {
 
-struct Meldung {
-    QString text;
-    quint8 anzahl;
-    quint8 art1;
-    char typ;
-};
-
-// Answers every message with its default button and records what was shown.
-struct Antworten {
-    std::vector<Meldung> gezeigt;
-    QStringList hilfe;
-    Antworten() {
-        setzeHinweisHandler([this](const QString& t, quint8 n, quint8, quint8 a1, quint8, quint8, char typ) {
-            gezeigt.push_back({t, n, a1, typ});
-            return ergebnisVon(a1);
-        });
-        setzeHilfeHandler([this](const QString& topic) { hilfe << topic; });
-    }
-    ~Antworten() {
-        setzeHinweisHandler({});
-        setzeHilfeHandler({});
-    }
-};
-
-QByteArray meldeadresse() {
-    TVereinRecord r;
-    r.setVereinsname(cp("Ausrichter"));
-    r.seteMail("meldung@example.org");
-    return QByteArray(r.data(), TVereinRecord::Groesse);
-}
+TVereinRecord meldeadresse() { return test::verein({.name = "Ausrichter", .mail = "meldung@example.org"}); }
 
 // Runs `schritt` on the nation code dialog once it is shown modally. A step that fails
 // midway must not leave the modal dialog open, so it is closed afterwards in any case.
@@ -129,8 +101,8 @@ private Q_SLOTS:
         dir = test::tempDir();
         test::bindeProgramm(dir->path(), 'E');
         G().ScalierZaehler = G().ScalierNenner = 640;
-        pfad = QDir(dir->path()).filePath(QStringLiteral("M_Verein.dat"));
-        test::writeAll(pfad, meldeadresse());
+        pfad = QDir(dir->path()).filePath(QStringLiteral("m_Verein.dat"));
+        test::Programmverzeichnis().vereine(meldeadresse()).schreibe(dir->path());
     }
     void cleanup() {
         d.reset();
@@ -138,7 +110,7 @@ private Q_SLOTS:
     }
 
     void firstStartShowsTheDefaults() {
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('E');
         for (QLineEdit* e : {d->Vereinsname, d->Partner, d->Strasse, d->PLZ, d->Ort, d->Telefon, d->Fax, d->eMail})
             QCOMPARE(e->text(), QStringLiteral("???"));
@@ -206,7 +178,7 @@ private Q_SLOTS:
     }
 
     void okFollowsTheRules() {
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('E');
         fuelleAus();
         QVERIFY(d->SchalterOK->isEnabled());
@@ -245,7 +217,7 @@ private Q_SLOTS:
     }
 
     void separatorCannotBeChosen() {
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('F');
         fuelleAus();
         waehle(VerbandTrenner);
@@ -259,7 +231,7 @@ private Q_SLOTS:
     }
 
     void phoneMessageKeepsTheFocus() {
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('E');
         d->Telefon->setFocus(Qt::TabFocusReason);
         d->Telefon->setText(QStringLiteral("0221 1234567"));
@@ -316,7 +288,7 @@ private Q_SLOTS:
         QFETCH(QString, adresse);
         QFETCH(QString, ziel);
         QFETCH(bool, gueltig);
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('D');
         auto* nach = d->findChild<QWidget*>(ziel);
         QVERIFY(nach);
@@ -329,7 +301,7 @@ private Q_SLOTS:
     }
 
     void okSavesRecordOneAndReopensIt() {
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('E');
         fuelleAus();
         d->Fax->setText(QString());
@@ -341,7 +313,7 @@ private Q_SLOTS:
         QVERIFY(!d->isVisible());
         const QByteArray datei = test::readAll(pfad);
         QCOMPARE(datei.size(), qsizetype(2 * TVereinRecord::Groesse));
-        QCOMPARE(datei.left(TVereinRecord::Groesse), meldeadresse());
+        QCOMPARE(datei.left(TVereinRecord::Groesse), test::satzBytes(meldeadresse()));
         TVereinRecord r;
         std::memcpy(r.data(), datei.constData() + TVereinRecord::Groesse, TVereinRecord::Groesse);
         QCOMPARE(r.Verband(), QByteArray("#09"));
@@ -370,7 +342,7 @@ private Q_SLOTS:
     }
 
     void okRefusesABadNumberTypedJustBefore() {
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('E');
         fuelleAus();
         d->Telefon->setText(QStringLiteral("0221 1"));
@@ -394,12 +366,11 @@ private Q_SLOTS:
         QFETCH(QString, feld);
         QFETCH(QString, telefon);
         QFETCH(QString, fax);
-        QStringList gezeigt;
-        setzeHinweisHandler([&gezeigt](const QString& t, quint8, quint8, quint8, quint8, quint8, char) {
-            gezeigt << t;
+        test::Hinweisprotokoll a;
+        a.beimZeigen([](const test::Hinweis&) {
             QDialog box;
             QTimer::singleShot(50, &box, [&box] { box.done(ErgebnisOK); });
-            return box.exec();
+            box.exec();
         });
         oeffne('E');
         fuelleAus();
@@ -411,9 +382,8 @@ private Q_SLOTS:
         // Press and release arrive together, before the leave check has run.
         QTest::mouseClick(d->SchalterOK, Qt::LeftButton);
         QTest::qWait(200);
-        setzeHinweisHandler({});
-        QCOMPARE(gezeigt.size(), 1);
-        QVERIFY(gezeigt[0].startsWith(QStringLiteral("Please enter the phone-number")));
+        QCOMPARE(a.gezeigt.size(), size_t(1));
+        QVERIFY(a.gezeigt[0].text.startsWith(QStringLiteral("Please enter the phone-number")));
         QCOMPARE(d->focusWidget(), static_cast<QWidget*>(f));
         QVERIFY(d->isVisible());
         QCOMPARE(test::readAll(pfad).size(), qsizetype(TVereinRecord::Groesse));
@@ -446,7 +416,7 @@ private Q_SLOTS:
         VereinAngaben v = VereinVorgaben();
         v.Verband = "#x1";
         SchreibeVerein(v);
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('E');
         QCOMPARE(a.gezeigt.size(), size_t(1));
         QVERIFY(a.gezeigt[0].text.contains(QStringLiteral("#x1")));
@@ -454,7 +424,7 @@ private Q_SLOTS:
     }
 
     void nationDialogWithAut() {
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('D');
         imNationsDialog([](TSchwimmverband* n) {
             QCOMPARE(n->Label1->text(),
@@ -473,7 +443,7 @@ private Q_SLOTS:
     }
 
     void nationDialogWithUnlistedCodes() {
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('E');
         bool offenNachZwei = false;
         imNationsDialog([&offenNachZwei](TSchwimmverband* n) {
@@ -509,7 +479,7 @@ private Q_SLOTS:
     }
 
     void germanCodeFallsBackToBaden() {
-        Antworten a;
+        test::Hinweisprotokoll a;
         oeffne('E');
         imNationsDialog([](TSchwimmverband* n) {
             QTest::keyClicks(n->EditFina, QStringLiteral("ger"));

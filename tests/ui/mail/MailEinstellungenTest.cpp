@@ -1,6 +1,7 @@
 #include "core/mail/MailEinstellungen.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
+#include "support/Hinweisprotokoll.h"
 #include "support/TestSupport.h"
 #include "ui/mail/OhneSchluesselbund.h"
 #include "ui/mail/TMailEinstellungen.h"
@@ -14,6 +15,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
+#include <optional>
 
 using namespace zr;
 
@@ -21,11 +23,7 @@ class MailEinstellungenTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<QSettings> settings;
-    struct Hinweis {
-        QString text;
-        char typ;
-    };
-    QList<Hinweis> gezeigt;
+    std::optional<test::Hinweisprotokoll> hinweise;
 
     template <class W>
     static W* feld(TMailEinstellungen& d, const char* name) {
@@ -59,13 +57,9 @@ private Q_SLOTS:
         alt.benutzer = QStringLiteral("alt");
         alt.caDatei = QStringLiteral("/etc/verein-ca.pem");
         speichereMailEinstellungen(*settings, alt);
-        gezeigt.clear();
-        setzeHinweisHandler([this](const QString& t, quint8, quint8, quint8, quint8, quint8, char typ) {
-            gezeigt << Hinweis{t, typ};
-            return int(ErgebnisOK);
-        });
+        hinweise.emplace();
     }
-    void cleanup() { setzeHinweisHandler(nullptr); }
+    void cleanup() { hinweise.reset(); }
 
     void showsTheSavedSettingsAndHidesThePassword() {
         TMailEinstellungen d(*settings);
@@ -96,7 +90,7 @@ private Q_SLOTS:
         QTest::mouseClick(feld<QPushButton>(d, "SchalterOK"), Qt::LeftButton);
 
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QVERIFY(gezeigt.isEmpty());
+        QVERIFY(hinweise->gezeigt.empty());
         QCOMPARE(d.kennwort(), QStringLiteral("Geheim-4711"));
         QSettings neu(settings->fileName(), QSettings::IniFormat);
         const MailEinstellungen e = ladeMailEinstellungen(neu);
@@ -132,12 +126,12 @@ private Q_SLOTS:
         QTest::mouseClick(feld<QPushButton>(d, "SchalterOK"), Qt::LeftButton);
         QVERIFY2(zeit.elapsed() < 10000, qPrintable(QString::number(zeit.elapsed())));
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(gezeigt.size(), 1);
-        QCOMPARE(gezeigt.first().typ, 'W');
-        QVERIFY2(gezeigt.first().text.startsWith(
+        QCOMPARE(hinweise->gezeigt.size(), size_t(1));
+        QCOMPARE(hinweise->gezeigt.front().typ, 'W');
+        QVERIFY2(hinweise->gezeigt.front().text.startsWith(
                      QStringLiteral("Das Kennwort konnte nicht im Schlüsselbund gespeichert werden:")),
-                 qPrintable(gezeigt.first().text));
-        QVERIFY(gezeigt.first().text.size() <= 255);
+                 qPrintable(hinweise->gezeigt.front().text));
+        QVERIFY(hinweise->gezeigt.front().text.size() <= 255);
         QCOMPARE(d.kennwort(), QStringLiteral("Geheim-4711")); // still good for this run
         QVERIFY(!iniBytes().contains("Geheim-4711"));
         // Reading fails the same way, quickly and without an entry.

@@ -3,6 +3,8 @@
 #include "core/main/Hinweis.h"
 #include "core/main/RecordFile.h"
 #include "core/mail/MailEinstellungen.h"
+#include "support/Hinweisprotokoll.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/mail/SmtpServer.h"  // tests/core/mail
 #include "ui/mail/BlinkLabel.h"
@@ -21,6 +23,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 using namespace zr;
 
@@ -51,8 +54,7 @@ class VersandadresseTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<QSettings> settings;
-    QStringList fragen;
-    int antwort = ErgebnisYes;
+    std::optional<test::Hinweisprotokoll> hinweise;
 
     void schreibeVerein(const QByteArray& meldeadresse) {
         TVereinRecord r0, r1;
@@ -60,12 +62,7 @@ class VersandadresseTest : public QObject {
         r1.setPartner("Anna Schmidt");
         r1.setVereinsname(QByteArray("SC Delphin ") + char(0xE4));
         r1.seteMail("club@example.org");
-        RecordFile f;
-        f.bind(dir->path() + QStringLiteral("/m_Verein.dat"));
-        f.create(TVereinRecord::Groesse);
-        f.write(r0);
-        f.write(r1);
-        f.close();
+        test::Programmverzeichnis().vereine(r0, r1).schreibe(dir->path());
     }
     static MailEinstellungen testServer(int port = 0) {
         MailEinstellungen e;
@@ -86,16 +83,11 @@ private Q_SLOTS:
         dir = test::tempDir();
         test::bindeProgramm(dir->path(), 'D');
         settings = std::make_unique<QSettings>(dir->path() + QStringLiteral("/settings.ini"), QSettings::IniFormat);
-        fragen.clear();
-        antwort = ErgebnisYes;
-        setzeHinweisHandler([this](const QString& t, quint8, quint8, quint8, quint8, quint8, char) {
-            fragen << t;
-            return antwort;
-        });
+        hinweise.emplace();
         TVersandadresse::setzeSitzungsKennwort(testServer(), test::kPass);
     }
     void cleanup() {
-        setzeHinweisHandler(nullptr);
+        hinweise.reset();
         setzeUhr(nullptr);
         TVersandadresse::vergissSitzungsKennwort();
     }
@@ -140,6 +132,7 @@ private Q_SLOTS:
     }
 
     void passwordOfAnotherLoginIsNotOfferedButAskedFor() {
+        hinweise->antworte({ErgebnisYes, ErgebnisYes}); // the mail is sent now, twice
         test::SmtpServer server(false);
         schreibeVerein("meldung@example.org");
         einstellungen(server.port);
@@ -184,11 +177,12 @@ private Q_SLOTS:
         schreibeVerein("meldung@example.org");
         TVersandadresse dlg;
         dlg.show();
-        antwort = ErgebnisNo;
+        hinweise->antworte({ErgebnisNo});
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("eMailJetzt")), Qt::LeftButton);
-        QCOMPARE(fragen.size(), 1);
-        QVERIFY(fragen.first().startsWith(QStringLiteral("Die eMail wird jetzt verschickt.\n\nEine Kopie dieser eMail "
-                                                         "geht an:\nclub@example.org")));
+        QCOMPARE(hinweise->gezeigt.size(), size_t(1));
+        QVERIFY(hinweise->gezeigt.front().text.startsWith(
+            QStringLiteral("Die eMail wird jetzt verschickt.\n\nEine Kopie dieser eMail "
+                           "geht an:\nclub@example.org")));
         QVERIFY(dlg.findChild<QFrame*>(QStringLiteral("Panel1"))->isVisible());
         QVERIFY(!dlg.findChild<QPlainTextEdit*>(QStringLiteral("eStatus"))->isVisible());
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("eMailSpaeter")), Qt::LeftButton);
@@ -197,6 +191,7 @@ private Q_SLOTS:
     }
 
     void nowSendsBothAndTurnsGreen() {
+        hinweise->antworte({ErgebnisYes}); // the mail is sent now
         test::SmtpServer server(false);
         schreibeVerein("meldung@example.org");
         einstellungen(server.port);
@@ -221,6 +216,7 @@ private Q_SLOTS:
     }
 
     void emptyEntryAddressStillSendsTheCopyAndTurnsRed() {
+        hinweise->antworte({ErgebnisYes}); // the mail is sent now
         test::SmtpServer server(false);
         schreibeVerein(QByteArray());
         einstellungen(server.port);
@@ -246,6 +242,7 @@ private Q_SLOTS:
     // (the answer time is the real minute) and the copy is not sent.
     void sendingRunsBesideTheWindowAndCancelEndsTheConnection() {
         for (const bool mitEscape : {false, true}) {
+            hinweise->antworte({ErgebnisYes}); // the mail is sent now
             test::SmtpServer server(false, false, false, {QStringLiteral("--hang"), QStringLiteral("DATA")});
             schreibeVerein("meldung@example.org");
             einstellungen(server.port);
@@ -308,6 +305,7 @@ private Q_SLOTS:
     // A server that stops answering after the login is given up after the answer time (short
     // here), for the organiser's mail and for the copy; the window keeps answering meanwhile.
     void aSilentServerIsGivenUpWhileTheWindowKeepsAnswering() {
+        hinweise->antworte({ErgebnisYes}); // the mail is sent now
         test::SmtpServer server(false, false, false, {QStringLiteral("--hang"), QStringLiteral("NOOP")});
         schreibeVerein("meldung@example.org");
         einstellungen(server.port);

@@ -4,6 +4,7 @@
 
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
+#include "support/Hinweisprotokoll.h"
 #include "ui/main/Symbole.h"
 #include "ui/entries/MeldeDialog.h"
 #include "ui/officials/TKampfrichterDlg.h"
@@ -27,19 +28,6 @@ using namespace zr;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every message is answered by its default button and remembered.
-struct Meldungen {
-    QStringList texte;
-    Meldungen() {
-        setzeHinweisHandler([this](const QString& t, quint8 n, quint8 v, quint8 a1, quint8 a2, quint8 a3, char) {
-            texte << t;
-            const quint8 arten[3] = {a1, a2, a3};
-            return ergebnisVon(arten[n <= 1 ? 0 : n == 2 ? (v == 2 ? 1 : 0) : qBound(0, v - 1, 2)]);
-        });
-    }
-    ~Meldungen() { setzeHinweisHandler({}); }
-};
 
 // The edit fields a user can type into: line edits of their own, editable lists, spin boxes.
 QList<QWidget*> editFelder(QWidget* form) {
@@ -160,7 +148,8 @@ private Q_SLOTS:
     }
     void feldWaehltBeimBetretenAlles() {
         QFETCH(int, grund);
-        Meldungen m;
+        // Leaving the fields of every form may ask anything: each question takes its default button.
+        test::Hinweisprotokoll m({}, test::Hinweisprotokoll::Fragen::Vorgabe);
         test::Formulare f('D', QSize(640, 480));
         QStringList geprueft;
         for (const test::Formular& form : f.alle()) {
@@ -207,7 +196,8 @@ private Q_SLOTS:
     void passtAufDenBildschirm() {
         QFETCH(char, sprache);
         QFETCH(QSize, bildschirm);
-        Meldungen m;
+        // Leaving the fields of every form may ask anything: each question takes its default button.
+        test::Hinweisprotokoll m({}, test::Hinweisprotokoll::Fragen::Vorgabe);
         test::Formulare f(sprache, bildschirm);
         const int titel = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
         QStringList fehler;
@@ -238,7 +228,8 @@ private Q_SLOTS:
 
     // The buttons of one kind show one picture in every form (help, OK, cancel).
     void gleicheKnoepfeGleicheBilder() {
-        Meldungen m;
+        // Leaving the fields of every form may ask anything: each question takes its default button.
+        test::Hinweisprotokoll m({}, test::Hinweisprotokoll::Fragen::Vorgabe);
         test::Formulare f('D', QSize(640, 480));
         const QMap<QString, quint8> arten = {{u"SchalterHilfe"_s, KnopfHelp}, {u"HelpBtn"_s, KnopfHelp},
                                              {u"SchalterOK"_s, KnopfOK}, {u"SchalterAbbruch"_s, KnopfCancel}};
@@ -260,7 +251,8 @@ private Q_SLOTS:
 
     // The two placeholders testers typed into: the entry dialog's new name and the officials'.
     void platzhalterWerdenUeberschrieben() {
-        Meldungen m;
+        // Leaving the fields of every form may ask anything: each question takes its default button.
+        test::Hinweisprotokoll m({}, test::Hinweisprotokoll::Fragen::Vorgabe);
         test::Formulare f('D', QSize(640, 480));
         {
             TMeldeDialog d;

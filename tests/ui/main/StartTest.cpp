@@ -1,4 +1,5 @@
 // The start-up of the main screen over real program directories, with an injected clock.
+#include "support/Hinweisprotokoll.h"
 #include "support/TestSupport.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
@@ -529,11 +530,12 @@ private Q_SLOTS:
         QCOMPARE(f.urls[1].toString(),
                  QStringLiteral("mailto:") + QStringLiteral(ZR_MAKER_MAIL) + QStringLiteral("?subject=KWB-SCHWIMM"));
 
-        QStringList hilfe;
-        setzeHilfeHandler([&](const QString& t) { hilfe << t; });
-        QTest::mouseClick(a.findChild<QPushButton*>(QStringLiteral("SchalterHilfe")), Qt::LeftButton);
-        setzeHilfeHandler(nullptr);
-        QCOMPARE(hilfe, QStringList{u"Uebersicht"_s});
+        {
+            test::Hinweisprotokoll hinweise;
+            QTest::mouseClick(a.findChild<QPushButton*>(QStringLiteral("SchalterHilfe")), Qt::LeftButton);
+            QCOMPARE(hinweise.hilfe, QStringList{u"Uebersicht"_s});
+            QVERIFY(hinweise.gezeigt.empty());
+        }
         QVERIFY(a.isVisible()); // help keeps the box open
         QTest::mouseClick(a.findChild<QPushButton*>(QStringLiteral("SchalterOK")), Qt::LeftButton);
         QVERIFY(!a.isVisible());

@@ -5,12 +5,14 @@
 #include "core/main/RecordFile.h"
 #include "core/records/MeldungRecords.h"
 #include "core/transfer/Transfer.h"
+#include "support/Hinweisprotokoll.h"
 #include "support/TestSupport.h"
 #include "ui/transfer/TVuvedazeDialog.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <optional>
 #include <QTimeZone>
 
 using namespace zr;
@@ -18,6 +20,7 @@ using namespace zr;
 class AenderungsanzeigeTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> dir;
+    std::optional<test::Hinweisprotokoll> hinweise;
 
     QGroupBox* gruppe(TVuvedazeDialog& d) { return d.findChild<QGroupBox*>(QStringLiteral("GruppeAenderungen")); }
     QString memo(TVuvedazeDialog& d) {
@@ -49,9 +52,9 @@ private Q_SLOTS:
     void init() {
         dir = test::tempDir(QStringLiteral("small-club"));
         test::bindeProgramm(dir->path(), 'D');
-        setzeHinweisHandler([](const QString&, quint8, quint8, quint8, quint8, quint8, char) { return int(ErgebnisOK); });
+        hinweise.emplace();
     }
-    void cleanup() { setzeHinweisHandler(nullptr); }
+    void cleanup() { hinweise.reset(); }
 
     void ohneEinreichungNichtsUndDieEntworfeneGroesse() {
         TVuvedazeDialog d;

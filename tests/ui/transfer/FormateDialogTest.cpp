@@ -4,6 +4,7 @@
 #include "core/documents/ZeichenAufzeichnung.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
+#include "support/Hinweisprotokoll.h"
 #include "support/TestSupport.h"
 #include "ui/transfer/TVuvedazeDialog.h"
 #include "ui/transfer/TWettkampfdetailsDialog.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <optional>
 #include <QTimeEdit>
 
 using namespace zr;
@@ -25,7 +27,8 @@ using namespace zr;
 class FormateDialogTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> dir;
-    QStringList gezeigt;
+    std::optional<test::Hinweisprotokoll> hinweise;
+    QStringList gezeigt() const { return hinweise->texte(); }
 
     QCheckBox* box(QWidget& d, const char* name) { return d.findChild<QCheckBox*>(QLatin1String(name)); }
     QString memo(TVuvedazeDialog& d) { return d.findChild<QPlainTextEdit*>(QStringLiteral("MemoAngaben"))->toPlainText(); }
@@ -48,13 +51,9 @@ private Q_SLOTS:
     void init() {
         dir = test::tempDir(QStringLiteral("small-club"));
         test::bindeProgramm(dir->path(), 'E');
-        gezeigt.clear();
-        setzeHinweisHandler([this](const QString& t, quint8, quint8, quint8, quint8, quint8, char) {
-            gezeigt << t;
-            return int(ErgebnisOK);
-        });
+        hinweise.emplace();
     }
-    void cleanup() { setzeHinweisHandler(nullptr); }
+    void cleanup() { hinweise.reset(); }
 
     void boxesStoreTheChoiceAndTheSummaryNamesEachFile() {
         TVuvedazeDialog d;

@@ -4,6 +4,7 @@
 #include "core/main/Hinweis.h"
 #include "core/main/RecordFile.h"
 #include "core/records/MeldungRecords.h"
+#include "support/Hinweisprotokoll.h"
 #include "support/TestSupport.h"
 #include "ui/transfer/TVuvedazeDialog.h"
 
@@ -12,14 +13,15 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <optional>
 
 using namespace zr;
 
 class MeldefristTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> dir;
-    QStringList gezeigt;
-    int antwort = ErgebnisNo;
+    std::optional<test::Hinweisprotokoll> hinweise;
+    QStringList gezeigt() const { return hinweise->texte(); }
 
     QString memo(TVuvedazeDialog& d) {
         return d.findChild<QPlainTextEdit*>(QStringLiteral("MemoMeldeschluss"))->toPlainText();
@@ -29,13 +31,9 @@ private Q_SLOTS:
     void init() {
         dir = test::tempDir(QStringLiteral("small-club"));
         test::bindeProgramm(dir->path(), 'D');
-        gezeigt.clear();
-        setzeHinweisHandler([this](const QString& t, quint8, quint8, quint8, quint8, quint8, char) {
-            gezeigt << t;
-            return antwort;
-        });
+        hinweise.emplace();
     }
-    void cleanup() { setzeHinweisHandler(nullptr); }
+    void cleanup() { hinweise.reset(); }
 
     void meldeschlussUndLangsameMeldungenUnterDenKnoepfen() {
         // The first swimmer's first start gets a qualifying time one hundredth faster than its entry time.
@@ -69,9 +67,11 @@ private Q_SLOTS:
         for (QCheckBox* c : d.findChildren<QCheckBox*>())
             c->setChecked(true);
         d.CheckVersicherung1Click();
+        hinweise->antworte({ErgebnisNo});
         d.SchalterOKClick();
-        QCOMPARE(gezeigt.size(), 1);
-        QVERIFY2(gezeigt[0].startsWith(QStringLiteral("Der Meldeschluss (01.05.2026 18:00) ist vorbei.")), qPrintable(gezeigt[0]));
+        QCOMPARE(gezeigt().size(), 1);
+        QVERIFY2(gezeigt()[0].startsWith(QStringLiteral("Der Meldeschluss (01.05.2026 18:00) ist vorbei.")),
+                 qPrintable(gezeigt()[0]));
         QVERIFY(QDir(dir->path() + QStringLiteral("/Export")).entryList(QDir::Files).isEmpty());
         QVERIFY(d.isEnabled());
     }

@@ -2,6 +2,7 @@
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
 #include "core/main/Win1252.h"
+#include "support/Hinweisprotokoll.h"
 #include "support/TestSupport.h"
 #include "ui/mail/BlinkLabel.h"
 #include "ui/mail/TVersandadresse.h"
@@ -20,17 +21,20 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <optional>
 #include <QTextCursor>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
+#include <optional>
 
 using namespace zr;
 
 class VuvedazeDialogTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> dir;
-    QStringList gezeigt;
+    std::optional<test::Hinweisprotokoll> hinweise;
+    QStringList gezeigt() const { return hinweise->texte(); }
 
     QCheckBox* check(TVuvedazeDialog& d, int i) {
         return d.findChild<QCheckBox*>(QStringLiteral("CheckVersicherung%1").arg(i));
@@ -47,14 +51,10 @@ private Q_SLOTS:
     void init() {
         dir = test::tempDir(QStringLiteral("small-club"));
         test::bindeProgramm(dir->path(), 'D');
-        gezeigt.clear();
-        setzeHinweisHandler([this](const QString& t, quint8, quint8, quint8, quint8, quint8, char) {
-            gezeigt << t;
-            return int(ErgebnisOK);
-        });
+        hinweise.emplace();
     }
     void cleanup() {
-        setzeHinweisHandler(nullptr);
+        hinweise.reset();
         setzeUhr(nullptr);
     }
 
@@ -142,8 +142,9 @@ private Q_SLOTS:
         const QByteArray heil = test::readAll(geld);
         test::writeAll(geld, heil.left(6));
         d.show();
-        QCOMPARE(gezeigt.size(), 1);
-        QVERIFY2(gezeigt.first().contains(QStringLiteral("MeldGeld.dat"), Qt::CaseInsensitive), qPrintable(gezeigt.first()));
+        QCOMPARE(gezeigt().size(), 1);
+        QVERIFY2(gezeigt().first().contains(QStringLiteral("MeldGeld.dat"), Qt::CaseInsensitive),
+                 qPrintable(gezeigt().first()));
         QVERIFY(!check(d, 1)->isChecked());
         QVERIFY(!ok(d)->isEnabled());
         for (int i = 1; i <= 3; ++i)
@@ -158,7 +159,7 @@ private Q_SLOTS:
         test::writeAll(geld, heil);
         d.hide();
         d.show();
-        QCOMPARE(gezeigt.size(), 1);
+        QCOMPARE(gezeigt().size(), 1);
         for (int i = 1; i <= 3; ++i)
             QTest::mouseClick(check(d, i), Qt::LeftButton);
         QVERIFY(ok(d)->isEnabled());
@@ -260,12 +261,14 @@ private Q_SLOTS:
         test::writeAll(dir->path() + QStringLiteral("/Bemerk.Dat"), lang);
         TVuvedazeDialog d;
         d.show();
-        QCOMPARE(gezeigt, QStringList{u"Bemerk.Dat holds more than the comments take (10 lines of 90 characters): not "
-                                      u"taken are line 11. The file stays as it is until the comments are changed."_qs});
+        QCOMPARE(gezeigt(),
+                 QStringList{u"Bemerk.Dat holds more than the comments take (10 lines of 90 characters): not "
+                             u"taken are line 11. The file stays as it is until the comments are changed."_qs});
         QCOMPARE(d.Bemerkungszeilen().size(), 10);
-        gezeigt.clear();
+        hinweise->vergiss();
         for (int i = 1; i <= 3; ++i)
             QTest::mouseClick(check(d, i), Qt::LeftButton);
+        hinweise->antworte({ErgebnisNo}); // the printouts are not opened
         QTest::mouseClick(ok(d), Qt::LeftButton);
         QCOMPARE(exportDateien().size(), 1);
         QCOMPARE(test::readAll(dir->path() + QStringLiteral("/Bemerk.Dat")), lang);
@@ -369,10 +372,7 @@ private Q_SLOTS:
         TVuvedazeDialog d;
         d.setzeVersanddialog(&mail);
         // The question where the printouts went is answered yes: they open in the viewer.
-        setzeHinweisHandler([this](const QString& t, quint8, quint8, quint8, quint8, quint8, char) {
-            gezeigt << t;
-            return int(ErgebnisYes);
-        });
+        hinweise->antworte({ErgebnisYes});
         QList<QUrl> geoeffnet;
         d.setzeAnzeiger([&geoeffnet](const QUrl& u) {
             geoeffnet << u;
@@ -405,10 +405,10 @@ private Q_SLOTS:
         QTest::mouseClick(ok(d), Qt::LeftButton);
         t.stop();
 
-        QCOMPARE(gezeigt, QStringList{QString::fromUtf8("Die Ausdrucke sind als PDF-Dateien gespeichert:\n"
-                                                        "Ausdruck-01.pdf … Ausdruck-04.pdf\nin ") +
-                                      QDir::toNativeSeparators(dir->path() + QStringLiteral("/druck")) +
-                                      QString::fromUtf8("\n\nJetzt mit dem Anzeigeprogramm öffnen ?")});
+        QCOMPARE(gezeigt(), QStringList{QString::fromUtf8("Die Ausdrucke sind als PDF-Dateien gespeichert:\n"
+                                                          "Ausdruck-01.pdf … Ausdruck-04.pdf\nin ") +
+                                        QDir::toNativeSeparators(dir->path() + QStringLiteral("/druck")) +
+                                        QString::fromUtf8("\n\nJetzt mit dem Anzeigeprogramm öffnen ?")});
         QCOMPARE(geoeffnet.size(), 4);
         QCOMPARE(geoeffnet.first(), QUrl::fromLocalFile(dir->path() + QStringLiteral("/druck/Ausdruck-01.pdf")));
         QCOMPARE(d.pdfDateien().size(), 4);
@@ -467,8 +467,8 @@ private Q_SLOTS:
         t.start(20);
         QTest::mouseClick(ok(d), Qt::LeftButton);
         t.stop();
-        QCOMPARE(gezeigt.size(), 1);
-        QVERIFY2(gezeigt.first().contains(QStringLiteral("WkTitel")), qPrintable(gezeigt.first()));
+        QCOMPARE(gezeigt().size(), 1);
+        QVERIFY2(gezeigt().first().contains(QStringLiteral("WkTitel")), qPrintable(gezeigt().first()));
         QVERIFY(!mailGezeigt);
         QVERIFY(d.isEnabled());
         QVERIFY(d.isVisible());
