@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <utility>
 #include <vector>
 
@@ -398,9 +399,36 @@ QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte te
     } else {
         d.SchreibeZeile(("LSV: 00; NATION: " + verband).left(20) + ";");
     }
-    d.SchreibeZeile("ANSPRECHPARTNER: " + trim(v.Partner()) + "; " + trim(v.Strasse()) + "; " + trim(v.PLZ()) + "; " +
-            trim(v.Ort()) + "; " + trim(v.Land()) + "; " + trim(v.Telefon()) + ";" + trim(v.Fax()) + "; " +
-            trim(v.eMail()) + ";");
+    {
+        // One piece: what goes beyond its 255 characters is cut, and said with the fields it strikes.
+        const std::pair<const char*, QByteArray> felder[] = {
+            {"Partner", trim(v.Partner())}, {"Strasse", trim(v.Strasse())}, {"PLZ", trim(v.PLZ())},
+            {"Ort", trim(v.Ort())},         {"Land", trim(v.Land())},       {"Telefon", trim(v.Telefon())},
+            {"Fax", trim(v.Fax())},         {"eMail", trim(v.eMail())}};
+        QByteArray zeile = "ANSPRECHPARTNER: ";
+        QStringList gekuerzt;
+        for (const auto& [name, wert] : felder) {
+            const qsizetype anfang = zeile.size();
+            zeile += wert + (qstrcmp(name, "Telefon") == 0 ? ";" : qstrcmp(name, "eMail") == 0 ? ";" : "; ");
+            if (wert.isEmpty() || anfang + wert.size() <= StueckLaenge)
+                continue;
+            gekuerzt << (anfang >= StueckLaenge
+                             ? tr3("%1 fehlt ganz", "%1 is left out", "%1 est omis").arg(QLatin1String(name))
+                             : tr3("%1 endet nach \"%2\"", "%1 ends after \"%2\"", "%1 s'arrête après \"%2\"")
+                                   .arg(QLatin1String(name), ausCp1252(wert.left(StueckLaenge - anfang))));
+        }
+        if (zeile.size() > StueckLaenge && gekuerzt.isEmpty())
+            gekuerzt << tr3("nur das letzte \";\" fehlt", "only the final \";\" is left out", "seul le dernier \";\" est omis");
+        if (!gekuerzt.isEmpty())
+            hinweise << tr3("%1, Satz 1: die Zeile ANSPRECHPARTNER (Format 5) fasst %2 Zeichen, sie hätte %3: %4.",
+                            "%1, record 1: the ANSPRECHPARTNER line (Format 5) holds %2 characters, it would have %3: %4.",
+                            "%1, enregistrement 1 : la ligne ANSPRECHPARTNER (format 5) contient %2 caractères, elle en "
+                            "aurait %3 : %4.",
+                            "%1, record 1: the ANSPRECHPARTNER line (Format 5) holds %2 characters, it would have %3: %4.")
+                            .arg(QFileInfo(g.VereinDatei.path()).fileName(), QString::number(StueckLaenge),
+                                 QString::number(zeile.size()), gekuerzt.join(QStringLiteral("; ")));
+        d.SchreibeZeile(zeile);
+    }
 
     // Officials.
     {

@@ -295,6 +295,53 @@ TEST(MeldedateiFehler, BeschaedigtesGeschlechtBleibtInSeinerZeile) {
     }
 }
 
+// The contact line is one piece of 255 characters: what the cut takes is a note naming the fields.
+TEST(MeldedateiHinweise, GekuerzteAnsprechpartnerzeileNenntDieFelder) {
+    const QString vierzig(40, QLatin1Char('p'));
+    const struct {
+        const char* was;
+        QString telefon, fax, email;
+        qsizetype laenge; // of the whole line
+        const char* hinweis; // after "...it would have N: "; empty: no note
+    } faelle[] = {
+        {"exactly 255", QString(16, QLatin1Char('1')), QStringLiteral("???"), QStringLiteral("a@b.c"), 255, ""},
+        {"the final separator", QString(17, QLatin1Char('1')), QStringLiteral("???"), QStringLiteral("a@b.c"), 256,
+         "only the final \";\" is left out"},
+        {"the end of the e-mail", QString(20, QLatin1Char('1')), QStringLiteral("???"), QStringLiteral("kai@example.org"), 269,
+         "eMail ends after \"ka\""},
+        {"the end of the phone and all after it", vierzig, vierzig, vierzig, 351,
+         "Telefon ends after \"pppppppppppppppppppppppppppp\"; Fax is left out; eMail is left out"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QJsonObject fall = leseFall(fallDatei("voll-9999"));
+        QJsonObject verein = fall.value(QStringLiteral("verein")).toObject();
+        for (const char* feld : {"partner", "strasse", "plz", "ort", "land"})
+            verein = mitFeld(verein, feld, vierzig);
+        verein = mitFeld(mitFeld(mitFeld(verein, "telefon", f.telefon), "fax", f.fax), "email", f.email);
+        fall.insert(QStringLiteral("verein"), verein);
+        auto tmp = tempDir();
+        baueProgrammverzeichnis(tmp->path(), fall);
+        bindeProgramm(tmp->path(), 'E');
+        TLaufDaten lauf;
+        const QString aus = tmp->path() + QStringLiteral("/out.DSV");
+        const QStringList hinweise = SchreibeMeldedatei(lauf, aus);
+        const QByteArray dsv = readAll(aus);
+        const qsizetype a = dsv.indexOf("ANSPRECHPARTNER: ");
+        ASSERT_GE(a, 0);
+        EXPECT_EQ(dsv.indexOf("\r\n", a) - a, std::min<qsizetype>(f.laenge, 255)) << dsv.mid(a, 300).constData();
+        if (!*f.hinweis) {
+            EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(hinweise.size(), 1) << hinweise.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(hinweise[0], QStringLiteral("M_Verein.dat, record 1: the ANSPRECHPARTNER line (Format 5) holds 255 "
+                                              "characters, it would have %1: %2.")
+                                   .arg(QString::number(f.laenge), QString::fromUtf8(f.hinweis)))
+            << hinweise[0].toStdString();
+    }
+}
+
 TEST(MeldedateiFehler, SemikolonVerhindertJedesSchreiben) {
     QJsonObject fall = leseFall(fallDatei("voll-9999"));
     aendereListe(fall, "schwimmer", 0, "name", QStringLiteral("Mus;ter"));
