@@ -33,7 +33,11 @@ QString wer(const StandKampfrichter& k) {
 // The key that matches an entity of the records with one of the file; the whole name, as the
 // file cannot tell where a surname holding ", " ends.
 QString schluessel(const StandSchwimmer& s) {
-    return s.name() + QChar(0) + s.jahrgang + QChar(0) + s.geschlecht;
+    // Put together in one string: a big club has thousands of swimmers on either side.
+    QString k;
+    k.reserve(s.familienname.size() + s.vorname.size() + s.jahrgang.size() + s.geschlecht.size() + 4);
+    k.append(s.familienname).append(u", ").append(s.vorname).append(QChar(0)).append(s.jahrgang).append(QChar(0));
+    return k.append(s.geschlecht);
 }
 QString schluessel(const StandStaffel& s) { return s.nummer + QChar(0) + s.klasse; }
 QString schluessel(const StandKampfrichter& k) { return k.name; }

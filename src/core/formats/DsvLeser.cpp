@@ -52,19 +52,24 @@ using Felder = QVarLengthArray<QStringView, 16>;
 // into `text`, no copies. Comment lines and empty lines are left out.
 template <class F>
 void zerlege(const QString& text, const QString& datei, F&& fn) {
-    const QStringView alles(text);
+    // Scanned character by character: a big club's file has tens of thousands of short lines.
+    const QChar* const z = text.constData();
+    const qsizetype n = text.size();
     Felder felder;
     int nr = 0;
     qsizetype von = 0;
-    while (von < alles.size()) {
+    while (von < n) {
         ++nr;
-        const qsizetype lf = alles.indexOf(QLatin1Char('\n'), von);
-        if (lf < 0 || lf == von || alles.at(lf - 1) != QLatin1Char('\r'))
+        qsizetype lf = von;
+        int crs = 0;
+        for (; lf < n && z[lf] != u'\n'; ++lf)
+            crs += z[lf] == u'\r';
+        if (lf == n || lf == von || z[lf - 1] != u'\r')
             kaputt(datei, nr, tr3("die Zeile endet nicht mit CR LF.", "the line does not end with CR LF.",
                                   "la ligne ne se termine pas par CR LF."));
-        const QStringView zeile = alles.sliced(von, lf - 1 - von);
+        const QStringView zeile(z + von, lf - 1 - von);
         von = lf + 1;
-        if (zeile.contains(QLatin1Char('\r')))
+        if (crs > 1)
             kaputt(datei, nr, tr3("die Zeile enthält ein einzelnes CR.", "the line holds a lone CR.",
                                   "la ligne contient un CR isolé."));
         const QStringView t = zeile.trimmed();
@@ -83,14 +88,15 @@ void zerlege(const QString& text, const QString& datei, F&& fn) {
                                   "le dernier champ de %1 ne se termine pas par \";\".")
                                   .arg(name.toString()));
         rest.chop(1);
-        for (qsizetype a = 0;;) {
-            const qsizetype ende = rest.indexOf(QLatin1Char(';'), a);
-            if (ende < 0) {
+        for (qsizetype a = 0, i = 0;; ++i) {
+            if (i == rest.size()) {
                 felder.append(rest.sliced(a));
                 break;
             }
-            felder.append(rest.sliced(a, ende - a));
-            a = ende + 1;
+            if (rest[i] == u';') {
+                felder.append(rest.sliced(a, i - a));
+                a = i + 1;
+            }
         }
         fn(nr, name, felder);
     }

@@ -57,6 +57,17 @@ public:
         m_b.append(wert);
         m_b.append('"');
     }
+    // "HH:MM:SS.ss"; "NT" for no time.
+    void zeit(const char* name, qint64 h) {
+        m_b.append(' ');
+        m_b.append(name);
+        m_b.append("=\"");
+        if (h <= 0)
+            m_b.append("NT");
+        else
+            puffer::uhrzeit(m_b, h, '.');
+        m_b.append('"');
+    }
     // Closes the element last started.
     void ende() {
         const char* name = m_offen.back();
@@ -165,17 +176,6 @@ std::pair<QStringView, QStringView> teileName(QStringView name) {
     return {name.sliced(blank + 1).trimmed(), name.first(blank).trimmed()};
 }
 
-// "HH:MM:SS.ss"; "NT" for no time.
-void zeitAttribut(Xml& x, const char* name, qint64 h) {
-    if (h <= 0) {
-        x.attribut(name, "NT");
-        return;
-    }
-    QByteArray b;
-    puffer::uhrzeit(b, h, '.');
-    x.attribut(name, b.constData());
-}
-
 void entries(Xml& x, const Exportmodell& m, const QList<ExStart>& starts) {
     if (starts.isEmpty())
         return;
@@ -184,7 +184,7 @@ void entries(Xml& x, const Exportmodell& m, const QList<ExStart>& starts) {
         x.leer("ENTRY");
         const ExWettkampf* w = m.wettkampf(s.wkIndex);
         x.attribut("eventid", w ? w->lenexId : s.wkIndex);
-        zeitAttribut(x, "entrytime", s.zeit);
+        x.zeit("entrytime", s.zeit);
     }
     x.ende();
 }
