@@ -196,14 +196,14 @@ void BM_TransferGegenZip(benchmark::State& state) {
             // its time, so that run is timed as well.
             qint64 kopierzeit = 0;
             const bool behalte = dateien.isEmpty();
-            FuehreTransferDurch(lauf, [&](const QString& archiv, const QList<Archiveintrag>& eintraege) {
-                Packe(archiv, eintraege);
+            FuehreTransferDurch(lauf, [&](Archivbau& bau) {
+                bau.schreibe();
                 if (!behalte)
                     return;
                 QElapsedTimer k;
                 k.start();
                 QDir().mkpath(kopien);
-                for (const Archiveintrag& e : eintraege) {
+                for (const Archiveintrag& e : bau.eintraege()) {
                     const QString ziel = kopien + QLatin1Char('/') + e.name;
                     QFile f(ziel);
                     if (!f.open(QIODevice::WriteOnly) || f.write(e.inhalt) != e.inhalt.size() || !f.flush())

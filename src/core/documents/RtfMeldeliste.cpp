@@ -159,9 +159,9 @@ void abschnitt(Datei& d, const QByteArray& tabs, const QByteArray& text) {
     d.zeile(leer);
 }
 
-// The pages of the plan, each a document of its own.
-QList<QByteArray> schreibeListe(const Listeninhalt& e, const Seitenplan& plan) {
-    QList<QByteArray> seiten;
+// The pages of the plan, each a document of its own, handed on one by one.
+void schreibeListe(const Listeninhalt& e, const Seitenplan& plan,
+                   const std::function<void(int nummer, QByteArray seite)>& fertig) {
     const Seitenkopf seitenkopf(e.kopf, plan.seiten);
     for (const Planseite& seite : plan.seite) {
         Datei d;
@@ -201,9 +201,8 @@ QList<QByteArray> schreibeListe(const Listeninhalt& e, const Seitenplan& plan) {
             }
             }
         }
-        seiten << schliesseSeite(d);
+        fertig(seite.nummer, schliesseSeite(d));
     }
-    return seiten;
 }
 
 } // namespace
@@ -214,20 +213,21 @@ QString RtfListenseiteName(int seite) {
     return QStringLiteral("List-%1.rtf").arg(seite, 3, 10, QLatin1Char('0'));
 }
 
-QList<QByteArray> RtfMeldelisteSeiten(TLaufDaten& lauf, const Dokumentkopf& kopf) {
+int RtfMeldelisteSeiten(TLaufDaten& lauf, const Dokumentkopf& kopf,
+                        const std::function<void(int nummer, QByteArray seite)>& fertig) {
     lauf.ListenSeiten = ListenSeiten(lauf);
     const Listeninhalt e = liesListeninhalt(kopf);
     const Seitenplan plan = planeSeiten(RtfZeilenmass, lauf.ListenSeiten, e.kampfrichter.size(), e.belegung());
-    return schreibeListe(e, plan);
+    schreibeListe(e, plan, fertig);
+    return int(plan.seite.size());
 }
 
 void SchreibeRtfMeldeliste(TLaufDaten& lauf, const QString& exportDir) {
-    const QList<QByteArray> seiten = RtfMeldelisteSeiten(lauf, liesDokumentkopf());
-    for (qsizetype i = 0; i < seiten.size(); ++i)
-        io::schreibeAtomar(verbinde(exportDir, RtfListenseiteName(int(i) + 1)), seiten.at(i),
-                           io::Sicherung::Arbeitsdatei);
+    const int seiten = RtfMeldelisteSeiten(lauf, liesDokumentkopf(), [&](int nummer, const QByteArray& seite) {
+        io::schreibeAtomar(verbinde(exportDir, RtfListenseiteName(nummer)), seite, io::Sicherung::Arbeitsdatei);
+    });
     // Pages of an earlier, longer run would otherwise be taken for this run's.
-    for (int n = int(seiten.size()) + 1; n <= lauf.ListenSeiten; ++n) {
+    for (int n = seiten + 1; n <= lauf.ListenSeiten; ++n) {
         QFile alt(verbinde(exportDir, RtfListenseiteName(n)));
         if (alt.exists() && !alt.remove())
             throw IoFehler(tr3("Datei \"%1\": Löschen fehlgeschlagen (%2).", "File \"%1\": erasing failed (%2).",

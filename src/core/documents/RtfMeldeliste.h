@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace zr {
 
 // Programmverzeichnis + "/Export".
@@ -14,12 +16,14 @@ QString RtfExportVerzeichnis();
 // "List-001.rtf", "List-002.rtf", ..., "List-1000.rtf".
 QString RtfListenseiteName(int seite);
 
-// Sets lauf.ListenSeiten and returns the pages 1 .. NNN, NNN the last page begun, each a
-// document of its own: the header from `kopf` (liesDokumentkopf), the rest read from Kari.Dat,
-// EMeldung.Dat, SMeldung.Dat and WkTitel.dat through the shared bindings.
-// AnzahlKampfrichter and AnzahlSchwimmerStaffeln must have been counted by the entry-file
-// writer of this run. A failing read raises IoFehler naming the file.
-QList<QByteArray> RtfMeldelisteSeiten(TLaufDaten& lauf, const Dokumentkopf& kopf);
+// Sets lauf.ListenSeiten and makes the pages 1 .. NNN, NNN the last page begun, each a document
+// of its own handed to `fertig` with its number as soon as it is complete: the header from
+// `kopf` (liesDokumentkopf), the rest read from Kari.Dat, EMeldung.Dat, SMeldung.Dat and
+// WkTitel.dat through the shared bindings. AnzahlKampfrichter and AnzahlSchwimmerStaffeln must
+// have been counted by the entry-file writer of this run. A failing read raises IoFehler naming
+// the file. Returns NNN.
+int RtfMeldelisteSeiten(TLaufDaten& lauf, const Dokumentkopf& kopf,
+                        const std::function<void(int nummer, QByteArray seite)>& fertig);
 
 // Writes those pages, reading the header as well, as exportDir/List-001.rtf .. List-NNN.rtf.
 // Stale page files of an earlier run between the last page begun and ListenSeiten are

@@ -16,7 +16,9 @@
 #include <cstring>
 #include <future>
 #include <memory>
-#include <thread>
+#include <numeric>
+#include <system_error>
+#include <utility>
 #include <vector>
 #ifndef _WIN32
 #include <unistd.h>
@@ -26,6 +28,11 @@ namespace zr {
 namespace {
 
 constexpr quint32 Kompression = 6;
+// Deflating is most of packing: entries are compressed in parts of about this size, up to four
+// at a time on threads of their own, each part an archive; the archive takes the parts'
+// compressed entries unchanged, in order, so every entry's bytes are those one thread makes.
+constexpr qint64 TeilMindestens = 256 * 1024;
+constexpr int HoechstensTeile = 4;
 constexpr qint64 GroesstesEintrag = qint64(1) << 30; // a file packed from the disk; ours are far smaller
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
@@ -86,6 +93,33 @@ public:
             abbruch(QString::fromLocal8Bit(zip_strerror(m_za)));
     }
 
+    // Compresses what was added and writes the archive through the file layer, block by block,
+    // without a second copy in memory: the old file stays whole until the new one is complete.
+    void schliesseNach(const QString& ziel) {
+        if (zip_close(m_za) < 0)
+            abbruch(QString::fromLocal8Bit(zip_strerror(m_za)));
+        m_za = nullptr;
+        if (zip_source_open(m_puffer) < 0)
+            fehler(m_archiv, zipText(zip_source_error(m_puffer)));
+        QString grund;
+        try {
+            io::NeueDatei f(ziel);
+            QByteArray block(1 << 18, Qt::Uninitialized);
+            zip_int64_t n;
+            while ((n = zip_source_read(m_puffer, block.data(), zip_uint64_t(block.size()))) > 0)
+                f.schreibe(block.constData(), n);
+            if (n < 0)
+                grund = zipText(zip_source_error(m_puffer));
+            else
+                f.commit();
+        } catch (const IoFehler& e) {
+            grund = e.text();
+        }
+        zip_source_close(m_puffer);
+        if (!grund.isEmpty())
+            fehler(m_archiv, grund);
+    }
+
     // Compresses what was added and returns the whole archive.
     QByteArray schliesse() {
         if (zip_close(m_za) < 0)
@@ -118,75 +152,43 @@ private:
     zip_t* m_za = nullptr;
 };
 
-// One archive of `eintraege`, each deflated at level 6 from the caller's bytes.
-QByteArray packeTeil(const QString& archiv, const Archiveintrag* von, const Archiveintrag* bis) {
-    Pufferarchiv a(archiv);
-    for (const Archiveintrag* e = von; e != bis; ++e)
-        // The bytes stay the caller's until schliesse() has compressed them.
-        a.fuegeHinzu(e->name, zip_source_buffer(a.za(), e->inhalt.constData(), zip_uint64_t(e->inhalt.size()), 0),
-                     Kompression);
-    return a.schliesse();
+// One archive of `eintraege`, each deflated at level 6; the bytes are released once compressed.
+QByteArray packeTeil(const QString& archiv, QList<Archiveintrag> eintraege) {
+    QByteArray teil;
+    {
+        Pufferarchiv a(archiv);
+        for (const Archiveintrag& e : eintraege)
+            a.fuegeHinzu(e.name, zip_source_buffer(a.za(), e.inhalt.constData(), zip_uint64_t(e.inhalt.size()), 0),
+                         Kompression);
+        teil = a.schliesse();
+    }
+    return teil;
 }
 
-// Deflating is most of packing: a large set is compressed in parts on several threads, each
-// part an archive of its own, and the archive takes the parts' compressed entries unchanged, in
-// order. The bytes of every entry are those one thread would have made.
-constexpr qint64 TeilMindestens = 512 * 1024;
-constexpr int HoechstensTeile = 4;
-
-QByteArray baueArchiv(const QString& archiv, const QList<Archiveintrag>& eintraege) {
-    qint64 gesamt = 0;
-    for (const Archiveintrag& e : eintraege)
-        gesamt += e.inhalt.size();
-    const int teile = int(std::clamp<qint64>(
-        std::min<qint64>({gesamt / TeilMindestens, qint64(eintraege.size()),
-                          qint64(std::max(1u, std::thread::hardware_concurrency())), qint64(HoechstensTeile)}),
-        1, HoechstensTeile));
-    const Archiveintrag* const anfang = eintraege.constData();
-    if (teile == 1)
-        return packeTeil(archiv, anfang, anfang + eintraege.size());
-
-    // Consecutive runs of entries of about equal size.
-    std::vector<std::future<QByteArray>> arbeit;
-    qsizetype von = 0;
-    qint64 bisher = 0;
-    for (int t = 0; t < teile; ++t) {
-        qsizetype bis = von;
-        const qint64 ziel = gesamt * (t + 1) / teile;
-        while (bis < eintraege.size() && (t == teile - 1 || bisher < ziel || bis == von))
-            bisher += eintraege.at(bis++).inhalt.size();
-        arbeit.push_back(std::async(std::launch::async, packeTeil, archiv, anfang + von, anfang + bis));
-        von = bis;
-    }
-    QList<QByteArray> teilarchive;
-    for (std::future<QByteArray>& f : arbeit)
-        teilarchive << f.get(); // a part's failure is raised here, once every part has ended
-
-    // The parts stay open until the archive that copies from them is closed (and go after it).
-    std::vector<std::unique_ptr<zip_t, int (*)(zip_t*)>> gelesen;
-    Pufferarchiv a(archiv);
-    qsizetype n = 0;
-    for (const QByteArray& teil : teilarchive) {
+// A part archive opened for reading; closed with the object.
+class Teil {
+public:
+    Teil(const QString& archiv, const QByteArray& bytes) {
         zip_error_t ze;
         zip_error_init(&ze);
-        zip_source_t* quelle = zip_source_buffer_create(teil.constData(), zip_uint64_t(teil.size()), 0, &ze);
-        zip_t* t = quelle ? zip_open_from_source(quelle, ZIP_RDONLY | ZIP_CHECKCONS, &ze) : nullptr;
-        const QString grund = t ? QString() : zipText(&ze);
+        zip_source_t* quelle = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &ze);
+        m_za = quelle ? zip_open_from_source(quelle, ZIP_RDONLY | ZIP_CHECKCONS, &ze) : nullptr;
+        const QString grund = m_za ? QString() : zipText(&ze);
         zip_error_fini(&ze);
-        if (!t) {
+        if (!m_za) {
             zip_source_free(quelle);
             fehler(archiv, grund);
         }
-        gelesen.emplace_back(t, zip_close);
-        const zip_int64_t anzahl = zip_get_num_entries(t, 0);
-        for (zip_int64_t i = 0; i < anzahl; ++i)
-            // Start 0 and length -1: the compressed bytes are copied, not deflated again.
-            a.fuegeHinzu(eintraege.at(n++).name, zip_source_zip(a.za(), t, zip_uint64_t(i), 0, 0, -1), 0);
     }
-    if (n != eintraege.size())
-        fehler(archiv, QStringLiteral("%1 of %2 entries").arg(QString::number(n), QString::number(eintraege.size())));
-    return a.schliesse();
-}
+    ~Teil() { zip_discard(m_za); }
+    Teil(const Teil&) = delete;
+    Teil& operator=(const Teil&) = delete;
+    zip_t* za() const { return m_za; }
+    zip_int64_t anzahl() const { return zip_get_num_entries(m_za, 0); }
+
+private:
+    zip_t* m_za = nullptr;
+};
 
 // What an interrupted run left of its new archive goes before the next one is written.
 void entferneReste(const QString& archiv) {
@@ -209,12 +211,128 @@ void schreibeArchiv(const QString& archiv, const QByteArray& bytes) {
 
 } // namespace
 
+Archivbau::Archivbau(const QString& archiv) : m_archiv(archiv) {}
+
+Archivbau::~Archivbau() = default; // a part still being deflated is waited for by its future
+
+void Archivbau::fuegeHinzu(Archiveintrag e, int rang) {
+    m_namen << e.name;
+    m_raenge << rang;
+    m_offenBytes += e.inhalt.size();
+    m_offen.append(std::move(e));
+    if (m_offenBytes >= TeilMindestens)
+        gibAb();
+}
+
+void Archivbau::gibAb() {
+    if (m_offen.isEmpty() || !m_fehler.isEmpty())
+        return;
+    while (int(m_laufend.size()) >= HoechstensTeile)
+        nimmAeltesten();
+    QList<Archiveintrag> teil = std::exchange(m_offen, {});
+    m_offenBytes = 0;
+    try {
+        m_laufend.push_back(std::async(std::launch::async, packeTeil, m_archiv, std::move(teil)));
+    } catch (const std::system_error&) {
+        // No thread to be had: the part is deflated when it is asked for.
+        m_laufend.push_back(std::async(std::launch::deferred, packeTeil, m_archiv, std::move(teil)));
+    }
+}
+
+void Archivbau::nimmAeltesten() {
+    std::future<QByteArray> f = std::move(m_laufend.front());
+    m_laufend.pop_front();
+    try {
+        m_teile << f.get();
+    } catch (const IoFehler& e) {
+        m_fehler = e.text(); // the entries of that part are lost: the archive cannot be made
+        throw;
+    }
+}
+
+void Archivbau::warteAufAlle() {
+    if (!m_fehler.isEmpty())
+        throw IoFehler(m_fehler);
+    gibAb();
+    while (!m_laufend.empty())
+        nimmAeltesten();
+}
+
+QList<qsizetype> Archivbau::reihenfolge() const {
+    QList<qsizetype> r(m_namen.size());
+    std::iota(r.begin(), r.end(), qsizetype(0));
+    std::stable_sort(r.begin(), r.end(), [&](qsizetype a, qsizetype b) { return m_raenge.at(a) < m_raenge.at(b); });
+    return r;
+}
+
+QStringList Archivbau::namen() const {
+    QStringList n;
+    for (qsizetype i : reihenfolge())
+        n << m_namen.at(i);
+    return n;
+}
+
+QList<Archiveintrag> Archivbau::eintraege() {
+    warteAufAlle();
+    QList<QByteArray> inhalte; // in the order added
+    for (const QByteArray& bytes : m_teile) {
+        const Teil t(m_archiv, bytes);
+        for (zip_int64_t i = 0; i < t.anzahl(); ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            zip_file_t* f = zip_stat_index(t.za(), zip_uint64_t(i), 0, &st) == 0 ? zip_fopen_index(t.za(), zip_uint64_t(i), 0)
+                                                                                 : nullptr;
+            QByteArray inhalt(f ? qsizetype(st.size) : 0, Qt::Uninitialized);
+            const bool ok = f && zip_fread(f, inhalt.data(), st.size) == zip_int64_t(st.size);
+            if (f)
+                zip_fclose(f);
+            if (!ok)
+                fehler(m_archiv, QString::fromLocal8Bit(zip_strerror(t.za())));
+            inhalte << std::move(inhalt);
+        }
+    }
+    if (inhalte.size() != m_namen.size())
+        fehler(m_archiv, QStringLiteral("%1 of %2 entries").arg(QString::number(inhalte.size()), QString::number(m_namen.size())));
+    QList<Archiveintrag> alle;
+    for (qsizetype i : reihenfolge())
+        alle.append({m_namen.at(i), inhalte.at(i)});
+    return alle;
+}
+
+void Archivbau::schreibe() {
+    if (QFileInfo(m_archiv).isDir())
+        fehler(m_archiv, tr3("an seiner Stelle steht ein Verzeichnis", "a directory stands in its place",
+                             "un répertoire se trouve à sa place", "a directory stands in its place"));
+    warteAufAlle();
+    entferneReste(m_archiv);
+    const QList<qsizetype> reihe = reihenfolge();
+    if (m_teile.size() == 1 && std::is_sorted(reihe.begin(), reihe.end())) {
+        schreibeArchiv(m_archiv, m_teile.first()); // the one part is the archive
+        return;
+    }
+    // The parts stay open until the archive that copies from them is closed; every entry is
+    // found in its part by the order it was added in.
+    std::vector<std::unique_ptr<Teil>> teile;
+    std::vector<std::pair<const Teil*, zip_uint64_t>> ort;
+    for (const QByteArray& teil : m_teile) {
+        teile.push_back(std::make_unique<Teil>(m_archiv, teil));
+        for (zip_int64_t i = 0; i < teile.back()->anzahl(); ++i)
+            ort.emplace_back(teile.back().get(), zip_uint64_t(i));
+    }
+    if (qsizetype(ort.size()) != m_namen.size())
+        fehler(m_archiv, QStringLiteral("%1 of %2 entries").arg(QString::number(ort.size()), QString::number(m_namen.size())));
+    Pufferarchiv a(m_archiv);
+    for (qsizetype i : reihe)
+        // Start 0 and length -1: the compressed bytes are copied, not deflated again.
+        a.fuegeHinzu(m_namen.at(i), zip_source_zip(a.za(), ort[size_t(i)].first->za(), ort[size_t(i)].second, 0, 0, -1), 0);
+    a.schliesseNach(m_archiv);
+}
+
 void Packe(const QString& archiv, const QList<Archiveintrag>& eintraege) {
-    if (QFileInfo(archiv).isDir())
-        fehler(archiv, tr3("an seiner Stelle steht ein Verzeichnis", "a directory stands in its place",
-                           "un répertoire se trouve à sa place", "a directory stands in its place"));
-    entferneReste(archiv);
-    schreibeArchiv(archiv, baueArchiv(archiv, eintraege));
+    Archivbau bau(archiv);
+    for (const Archiveintrag& e : eintraege)
+        bau.fuegeHinzu(e);
+    bau.schreibe();
 }
 
 void Packe(const QString& archiv, const QStringList& dateien) {

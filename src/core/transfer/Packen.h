@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
+#include <future>
+
 namespace zr {
 
 // One file of the archive: its bare name and its bytes.
@@ -13,11 +16,47 @@ struct Archiveintrag {
     QByteArray inhalt;
 };
 
-// Packs `eintraege` in this order from memory into a new archive `archiv`: deflate at level 6,
-// each entry under its bare name, no encryption. An old archive of that name is replaced only
-// when the new one is complete and synced to disk; on failure the old one stays as it was,
-// nothing new is left behind and IoFehler says what failed. A large set is deflated in parts on
-// up to four threads; each entry's compressed bytes are those of one deflate at level 6.
+// An archive made entry by entry: each entry is deflated at level 6 soon after it is added, in
+// parts of about 256 KiB on up to four threads, and only the compressed bytes are kept, so a
+// run never holds all of its documents at once. Each entry keeps its bare name, no encryption.
+// A part that fails raises IoFehler naming the archive, at the next add or at schreibe().
+class Archivbau {
+public:
+    explicit Archivbau(const QString& archiv);
+    ~Archivbau();
+    Archivbau(const Archivbau&) = delete;
+    Archivbau& operator=(const Archivbau&) = delete;
+
+    const QString& archiv() const { return m_archiv; }
+    // Entries stand in the archive by their rank, those of one rank in the order added.
+    void fuegeHinzu(Archiveintrag e, int rang = 0);
+    // The names in the archive's order.
+    QStringList namen() const;
+    // Every entry added, in the archive's order, its bytes inflated again (for a run that keeps
+    // them after a failure).
+    QList<Archiveintrag> eintraege();
+    // Writes the archive: an old one of that name is replaced only when the new one is complete
+    // and synced to disk; on failure the old one stays as it was, nothing new is left behind and
+    // IoFehler says what failed.
+    void schreibe();
+
+private:
+    QList<qsizetype> reihenfolge() const; // the entries as added, in the archive's order
+    void gibAb();
+    void nimmAeltesten();
+    void warteAufAlle();
+
+    QString m_archiv;
+    QStringList m_namen;  // as added
+    QList<int> m_raenge;  // as added
+    QList<Archiveintrag> m_offen; // added, not yet given to a part
+    qint64 m_offenBytes = 0;
+    std::deque<std::future<QByteArray>> m_laufend;
+    QList<QByteArray> m_teile; // the finished parts, in order
+    QString m_fehler;          // why a part failed; nothing more is made then
+};
+
+// Packs `eintraege` in this order from memory into a new archive `archiv` (Archivbau).
 void Packe(const QString& archiv, const QList<Archiveintrag>& eintraege);
 
 // The same for the files `dateien` (full paths), each under its bare file name: each is read

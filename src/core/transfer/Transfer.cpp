@@ -27,6 +27,9 @@
 
 #include <QSet>
 
+#include <exception>
+#include <utility>
+
 namespace zr {
 namespace {
 
@@ -53,6 +56,12 @@ void entferne(const QString& pfad) {
                            .arg(native(pfad), f.errorString()));
 }
 
+QString nichtBehalten(const IoFehler& e) {
+    return tr3("Die ungepackten Dateien konnten nicht abgelegt werden: %1", "The unpacked files could not be kept: %1",
+               "Les fichiers non compressés n'ont pas pu être conservés : %1", "The unpacked files could not be kept: %1")
+        .arg(e.text());
+}
+
 // A run that fails once its documents are made leaves them in `dir` under their names, for
 // the user to print or send by hand (and a file the read-back refused, for inspection).
 // Returns the line the error message gains.
@@ -63,11 +72,7 @@ QString behalte(const QString& dir, const QList<Archiveintrag>& gemacht) {
         for (const Archiveintrag& e : gemacht)
             io::schreibeAtomar(verbinde(dir, e.name), e.inhalt, io::Sicherung::Arbeitsdatei);
     } catch (const IoFehler& e) {
-        return tr3("Die ungepackten Dateien konnten nicht abgelegt werden: %1",
-                   "The unpacked files could not be kept: %1",
-                   "Les fichiers non compressés n'ont pas pu être conservés : %1",
-                   "The unpacked files could not be kept: %1")
-            .arg(e.text());
+        return nichtBehalten(e);
     }
     return tr3("Die ungepackten Dateien bleiben in \"%1\".", "The unpacked files stay in \"%1\".",
                "Les fichiers non compressés restent dans \"%1\".", "The unpacked files stay in \"%1\".")
@@ -76,10 +81,10 @@ QString behalte(const QString& dir, const QList<Archiveintrag>& gemacht) {
 
 // After a transfer only its archive stays: what a failed run left under this run's names goes,
 // found in one listing of the directory.
-void entferneAlteAusgaben(const QString& dir, const QList<Archiveintrag>& eintraege) {
+void entferneAlteAusgaben(const QString& dir, const QStringList& eintraege) {
     QSet<QString> namen{QStringLiteral("MeldeBog.rtf")};
-    for (const Archiveintrag& e : eintraege)
-        namen.insert(e.name);
+    for (const QString& e : eintraege)
+        namen.insert(e);
     for (qsizetype s = 1; s <= eintraege.size(); ++s)
         namen.insert(RtfListenseiteName(int(s)));
     for (const QString& n : QDir(dir).entryList(QDir::Files | QDir::System | QDir::Hidden))
@@ -232,12 +237,15 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         lauf.Meldedateien << nachCp1252(name);
     }
 
-    // The documents are made and checked in memory and reach the disk only packed.
-    QList<Archiveintrag> meldedateien, dokumente;
+    // The documents are made and checked in memory and deflated as they come; they reach the
+    // disk only packed. Their places in the archive: the Format 5 file, the files of the new
+    // formats, the form, the list pages.
+    enum Rang { Format5, NeueFormate, Bogen, Liste };
+    Archivbau bau(erg.archiv);
     try {
         // The club, the competition and its dates, read once for the form and every list page.
         const Dokumentkopf kopf = liesDokumentkopf();
-        dokumente << Archiveintrag{MeldebogenName(lauf), RtfMeldebogen(lauf, lauf.Namensteil, kopf)};
+        bau.fuegeHinzu({MeldebogenName(lauf), RtfMeldebogen(lauf, lauf.Namensteil, kopf)}, Bogen);
 
         // The files of the new formats are made and read back beside the Format 5 file and the
         // list pages; their files and errors come in the order of making one after the other.
@@ -251,47 +259,58 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         lauf.AnzahlSchwimmerStaffeln = 0;
         if (format5) {
             QStringList hinweise;
-            meldedateien << Archiveintrag{QFileInfo(MeldedateiPfad(lauf)).fileName(),
-                                          BaueMeldedatei(lauf, hinweise, Meldetexte::SchonGeprueft)};
+            const QString name = QFileInfo(MeldedateiPfad(lauf)).fileName();
+            const QByteArray dsv = BaueMeldedatei(lauf, hinweise, Meldetexte::SchonGeprueft);
             erg.hinweise = hinweise + erg.hinweise;
-            PruefeMeldedatei5(meldedateien.last().inhalt, verbinde(dir, meldedateien.last().name), daten);
+            bau.fuegeHinzu({name, dsv}, Format5); // before the read-back, so a file it refuses is kept
+            PruefeMeldedatei5(dsv, verbinde(dir, name), daten);
         } else {
             // The list counts what the files name, as the Format 5 writer counts it.
             lauf.AnzahlKampfrichter = qint32(export_.modell.kampfrichter.size());
             lauf.AnzahlSchwimmerStaffeln = qint32(export_.modell.personen.size() + export_.modell.staffeln.size());
         }
-        QList<QByteArray> seiten;
         std::exception_ptr listenFehler;
         try {
-            seiten = RtfMeldelisteSeiten(lauf, kopf);
+            RtfMeldelisteSeiten(lauf, kopf, [&](int nummer, QByteArray seite) {
+                bau.fuegeHinzu({ListenseiteName(lauf, nummer), std::move(seite)}, Liste);
+            });
         } catch (...) {
             listenFehler = std::current_exception();
         }
-        neueDateien.warte(meldedateien);
+        QList<Archiveintrag> neueGemacht;
+        try {
+            neueDateien.warte(neueGemacht);
+        } catch (...) {
+            for (Archiveintrag& e : neueGemacht)
+                bau.fuegeHinzu(std::move(e), NeueFormate);
+            throw;
+        }
+        for (Archiveintrag& e : neueGemacht)
+            bau.fuegeHinzu(std::move(e), NeueFormate);
         if (listenFehler)
             std::rethrow_exception(listenFehler);
-        for (qsizetype s = 0; s < seiten.size(); ++s)
-            dokumente << Archiveintrag{ListenseiteName(lauf, int(s) + 1), seiten.at(s)};
 
         if (drucke)
             drucke();
 
-        const QList<Archiveintrag> eintraege = meldedateien + dokumente;
         if (packe)
-            packe(erg.archiv, eintraege);
+            packe(bau);
         else
-            Packe(erg.archiv, eintraege);
+            bau.schreibe();
     } catch (const IoFehler& e) {
-        const QString notiz = behalte(dir, meldedateien + dokumente);
+        QString notiz;
+        try {
+            notiz = behalte(dir, bau.eintraege());
+        } catch (const IoFehler& f) {
+            notiz = nichtBehalten(f);
+        }
         throw IoFehler(notiz.isEmpty() ? e.text() : e.text() + QLatin1Char('\n') + notiz);
     }
-    const QList<Archiveintrag> eintraege = meldedateien + dokumente;
-    for (const Archiveintrag& e : eintraege)
-        erg.eintraege << e.name;
+    erg.eintraege = bau.namen();
 
     if (altesArchiv != erg.archiv)
         entferne(altesArchiv);
-    entferneAlteAusgaben(dir, eintraege);
+    entferneAlteAusgaben(dir, erg.eintraege);
 
     SpeichereBemerkungen(lauf.Bemerkungen);
     // Last: only a transfer that got this far names its archive for the sending.

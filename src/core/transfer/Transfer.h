@@ -46,8 +46,9 @@ Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate, const
 // The transfer after the user's confirmation, without printing: Export directory, the
 // header, the last event and the club, Dateiname, the RTF form, the entry file, the RTF
 // list pages under their final names, the archive and the remarks (lauf.Bemerkungen) saved to
-// Bemerk.Dat. The documents are made in memory and packed from there: of them only the archive
-// reaches the disk, and files an earlier failed run left under their names are removed. Every
+// Bemerk.Dat. The documents are made in memory and deflated as they come (Archivbau): of them
+// only the archive reaches the disk, and files an earlier failed run left under their names are
+// removed. Every
 // failure raises IoFehler naming the file and stops the run there; the archive of an earlier
 // run stays. A damaged data file, or a text the entry file cannot carry, stops it before
 // anything is written. The entry files are read back from the bytes that are packed and
@@ -55,10 +56,10 @@ Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate, const
 // When the run fails once documents are made, those made are written to Export under their
 // names and the message says so. Only a run that ends well writes Archiv.txt (Archivvermerk.h).
 // Of the club's data files only Bemerk.Dat is written.
-// `packe` makes the archive (Packe; tests put a failing one in). `drucke` prints form and list
-// once per copy; it runs once they are made and before packing, so a failing printout stops
-// the run before the archive is made.
-using Packer = std::function<void(const QString& archiv, const QList<Archiveintrag>& eintraege)>;
+// `packe` writes the archive (Archivbau::schreibe; tests put a failing one in). `drucke` prints
+// form and list once per copy; it runs once they are made and before the archive is written, so
+// a failing printout stops the run before there is an archive.
+using Packer = std::function<void(Archivbau& bau)>;
 using Drucker = std::function<void()>;
 // The formats of FormateDesLaufs are written side by side. Before anything is written, what
 // they cannot carry is checked: an item that would make a file invalid stops the run with

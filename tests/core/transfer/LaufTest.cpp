@@ -182,7 +182,8 @@ TEST(Packe, DeflateMitStufeSechs) {
 }
 
 // A set large enough to be deflated in parts on several threads: the archive holds every entry
-// in order under its name, with its bytes, each as one level-6 deflate stream of its own.
+// in order under its name, with its bytes, each as one level-6 deflate stream of its own; the
+// builder gives every entry back before it writes.
 TEST(Packe, GrosseMengeAusDemSpeicherInReihenfolgeUndStufeSechs) {
     QList<Archiveintrag> eintraege;
     quint32 x = 11;
@@ -196,6 +197,20 @@ TEST(Packe, GrosseMengeAusDemSpeicherInReihenfolgeUndStufeSechs) {
     }
     auto tmp = tempDir();
     const QString archiv = tmp->path() + QStringLiteral("/gross.Zip");
+    {
+        // What a failed run keeps: every entry again, in order, under its name, before the archive is written.
+        Archivbau bau(archiv);
+        for (const Archiveintrag& e : eintraege)
+            bau.fuegeHinzu(e);
+        const QList<Archiveintrag> zurueck = bau.eintraege();
+        ASSERT_EQ(zurueck.size(), eintraege.size());
+        for (qsizetype i = 0; i < eintraege.size(); ++i) {
+            EXPECT_EQ(zurueck.at(i).name, eintraege.at(i).name);
+            EXPECT_EQ(zurueck.at(i).inhalt, eintraege.at(i).inhalt) << eintraege.at(i).name.toStdString();
+        }
+        EXPECT_EQ(bau.namen().size(), eintraege.size());
+        EXPECT_FALSE(QFile::exists(archiv));
+    }
     Packe(archiv, eintraege);
     EXPECT_EQ(QDir(tmp->path()).entryList(QDir::Files), QStringList{QStringLiteral("gross.Zip")});
 
@@ -496,7 +511,7 @@ TEST(Lauf, FehlgeschlagenerLaufBehaeltDasAlteArchiv) {
     const QString archiv = FuehreTransferDurch(lauf).archiv;
     const QByteArray gut = readAll(archiv);
 
-    const Packer scheitert = [](const QString&, const QList<Archiveintrag>&) { throw IoFehler(QStringLiteral("disk full")); };
+    const Packer scheitert = [](Archivbau&) { throw IoFehler(QStringLiteral("disk full")); };
     EXPECT_THROW(FuehreTransferDurch(lauf, scheitert), IoFehler);
     EXPECT_EQ(readAll(archiv), gut);
     EXPECT_EQ(VersandfertigesArchiv().archiv, archiv);
@@ -554,9 +569,9 @@ TEST(Lauf, PackfehlerBehaeltDieDateienUndMeldetIhn) {
     BereiteLaufVor(lauf);
     lauf.Bemerkungen = {"neu"};
     QList<Archiveintrag> gegeben;
-    const Packer scheitert = [&](const QString& archiv, const QList<Archiveintrag>& e) {
-        gegeben = e;
-        throw IoFehler(QStringLiteral("Archive \"%1\": packing failed (No space left on device).").arg(archiv));
+    const Packer scheitert = [&](Archivbau& bau) {
+        gegeben = bau.eintraege();
+        throw IoFehler(QStringLiteral("Archive \"%1\": packing failed (No space left on device).").arg(bau.archiv()));
     };
     try {
         FuehreTransferDurch(lauf, scheitert);
@@ -623,7 +638,7 @@ TEST(Lauf, BehaltenScheitertMitDateinamen) {
     TLaufDaten lauf;
     BereiteLaufVor(lauf);
     QDir(tmp->path()).mkpath(QStringLiteral("Export/Meldebogen_-_AuswahlBezirkOberbayern.rtf/voll"));
-    const Packer scheitert = [](const QString&, const QList<Archiveintrag>&) { throw IoFehler(QStringLiteral("disk full")); };
+    const Packer scheitert = [](Archivbau&) { throw IoFehler(QStringLiteral("disk full")); };
     try {
         FuehreTransferDurch(lauf, scheitert);
         FAIL() << "no error";

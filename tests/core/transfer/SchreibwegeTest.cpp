@@ -74,9 +74,7 @@ void behalteNachPackfehler(const QString&, const QString&) {
     TLaufDaten lauf;
     BereiteLaufVor(lauf);
     try {
-        FuehreTransferDurch(lauf, [](const QString&, const QList<Archiveintrag>&) {
-            throw IoFehler(QStringLiteral("packing refused"));
-        });
+        FuehreTransferDurch(lauf, [](Archivbau&) { throw IoFehler(QStringLiteral("packing refused")); });
     } catch (const IoFehler& e) {
         if (e.text().contains(QStringLiteral("could not be kept")))
             throw;
