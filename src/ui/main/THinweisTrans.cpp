@@ -115,14 +115,15 @@ THinweisTrans::THinweisTrans(QWidget* parent) : QDialog(parent) {
     m_gruppe3->setObjectName(QStringLiteral("Gruppe3"));
     m_gruppe3->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_gruppe3->setLineWidth(2);
-    m_gruppe3->setGeometry(61, 134, 281, 53);
+    // Buttons wider than designed (73) in a panel wider than designed (281), still centred: the
+    // longest caption of any kind in any language ("wiederholen") and its symbol fit at 640 x 480.
+    m_gruppe3->setGeometry(40, 134, 324, 53);
     setzeFarbe(m_gruppe3, QColor(192, 192, 192));
-    // Wider than designed (73), so that "stornieren" and its symbol fit; still inside the panel.
-    const int xs[3] = {8, 98, 188};
+    const int xs[3] = {8, 112, 216};
     for (int i = 0; i < 3; ++i) {
         auto* s = new ArtSchalter(m_gruppe3);
         s->setObjectName(QStringLiteral("Schalter%1").arg(i + 1));
-        s->setGeometry(xs[i], 10, 85, 33);
+        s->setGeometry(xs[i], 10, 100, 33);
         s->hide();
         connect(s, &QPushButton::clicked, this, [this, s] { schalterGedrueckt(s); });
         m_schalter[i] = s;

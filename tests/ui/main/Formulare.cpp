@@ -1,6 +1,7 @@
 #include "Formulare.h"
 
 #include "core/main/Global.h"
+#include "core/main/Hinweis.h"
 #include "core/main/Pfade.h"
 #include "core/main/Texte.h"
 #include "ui/club/TSchwimmverband.h"
@@ -68,10 +69,10 @@ Formulare::Formulare(char sprache, QSize bildschirm, const QString& fixture) {
              return std::unique_ptr<QWidget>(std::move(d));
          },
          {},
-         // Every button kind the program asks with (OK, Cancel, Help, Yes, No) in every place,
-         // with every kind of message.
+         // Every button kind (OK, Cancel, Help, Yes, No, Close, Abort, Retry, Ignore, All) in every
+         // place, with every kind of message.
          [](QWidget* w, int i) {
-             if (i >= 5)
+             if (i >= KnopfAll)
                  return false;
              const quint8 art = quint8(i + 1);
              static_cast<THinweisTrans*>(w)->Vorbereiten(QStringLiteral("KWB-Zoriroda"), 3, 1, art, art, art,

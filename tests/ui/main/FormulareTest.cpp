@@ -189,7 +189,7 @@ private Q_SLOTS:
         QTest::addColumn<char>("sprache");
         QTest::addColumn<QSize>("bildschirm");
         for (const char s : {'D', 'E', 'F'})
-            for (const QSize g : {QSize(640, 480), QSize(1280, 1024), QSize(1920, 1080)})
+            for (const QSize g : {QSize(640, 480), QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(QLatin1Char(s)).arg(g.width()).arg(g.height())))
                     << s << g;
     }

@@ -447,9 +447,9 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("bildschirm");
         QTest::addColumn<int>("memoHoehe");
         QTest::addColumn<QRect>("schalter1");
-        QTest::newRow("480") << QSize(640, 480) << 101 << QRect(8, 10, 85, 33);
-        QTest::newRow("600") << QSize(800, 600) << 115 << QRect(10, 13, 106, 41);
-        QTest::newRow("768") << QSize(1024, 768) << 134 << QRect(13, 16, 136, 53);
+        QTest::newRow("480") << QSize(640, 480) << 101 << QRect(8, 10, 100, 33);
+        QTest::newRow("600") << QSize(800, 600) << 115 << QRect(10, 13, 125, 41);
+        QTest::newRow("768") << QSize(1024, 768) << 134 << QRect(13, 16, 160, 53);
     }
     void hinweisScalieren() {
         QFETCH(QSize, bildschirm);
