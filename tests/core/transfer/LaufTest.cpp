@@ -1,8 +1,10 @@
 // The archive, the whole transfer run and the transfer command, on real files.
 #include "support/Programmverzeichnis.h"
+#include "support/Stoerung.h"
 #include "support/TestSupport.h"
 #include "cli/Cli.h"
 #include "core/main/Fehler.h"
+#include "core/main/FileIo.h"
 #include "core/main/Global.h"
 #include "core/main/Win1252.h"
 #include "core/transfer/Archivvermerk.h"
@@ -513,6 +515,22 @@ TEST(Lauf, FehlgeschlagenerLaufBehaeltDasAlteArchiv) {
 
     const Packer scheitert = [](Archivbau&) { throw IoFehler(QStringLiteral("disk full")); };
     EXPECT_THROW(FuehreTransferDurch(lauf, scheitert), IoFehler);
+    EXPECT_EQ(readAll(archiv), gut);
+    EXPECT_EQ(VersandfertigesArchiv().archiv, archiv);
+
+    {
+        // The disk runs full half-way through the new archive: the message names it and why.
+        StoerungsEinsatz einsatz({io::Op::Write, ENOSPC, 2000, QStringLiteral(".Zip"), false, "archive"});
+        try {
+            FuehreTransferDurch(lauf);
+            ADD_FAILURE() << "no error";
+        } catch (const IoFehler& e) {
+            EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(archiv))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(io::grund(ENOSPC))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("The unpacked files stay in"))) << e.text().toStdString();
+        }
+        EXPECT_EQ(einsatz.ausgeloest(), 1);
+    }
     EXPECT_EQ(readAll(archiv), gut);
     EXPECT_EQ(VersandfertigesArchiv().archiv, archiv);
 
