@@ -64,15 +64,24 @@ public:
 
     void melde(Befund::Art art, const QList<Exportformat>& formate, const QString& datei, qint64 satz,
                const QString& feld, const QString& was) {
-        QList<Exportformat> betroffen;
+        // The formats concerned and their names, made once per set of formats: a big club may
+        // have thousands of findings.
+        int schluessel = 0; // the formats concerned in their order, one digit each
         for (Exportformat f : formate)
             if (m_neu.contains(f))
-                betroffen << f;
-        if (betroffen.isEmpty())
+                schluessel = schluessel * 5 + int(f) + 1;
+        if (schluessel == 0)
             return;
-        QStringList namen;
-        for (Exportformat f : betroffen)
-            namen << formatName(f);
+        Betroffen& betroffen = m_betroffen[schluessel];
+        if (betroffen.formate.isEmpty()) {
+            QStringList namen;
+            for (Exportformat f : formate)
+                if (m_neu.contains(f)) {
+                    betroffen.formate << f;
+                    namen << formatName(f);
+                }
+            betroffen.namen = namen.join(QStringLiteral(", ")) + QStringLiteral(" – ");
+        }
         QString ort;
         if (satz >= 0 && !feld.isEmpty())
             ort = tr3("Datei \"%1\", Satz %2, Feld %3", "File \"%1\", record %2, field %3",
@@ -88,12 +97,13 @@ public:
             ort = tr3("Datei \"%1\"", "File \"%1\"", "Fichier \"%1\"").arg(native(datei));
         Befund b;
         b.art = art;
-        b.formate = betroffen;
+        b.formate = betroffen.formate;
         b.datei = native(datei);
         b.satz = satz;
         b.feld = feld;
-        b.text = namen.join(QStringLiteral(", ")) + QStringLiteral(" – ") + ort + QStringLiteral(": ") + was;
-        m_befunde << b;
+        b.text.reserve(betroffen.namen.size() + ort.size() + was.size() + 2);
+        b.text.append(betroffen.namen).append(ort).append(u": ").append(was);
+        m_befunde << std::move(b);
     }
     QList<Befund> m_befunde;
 
@@ -108,7 +118,12 @@ public:
     }
 
 private:
+    struct Betroffen {
+        QList<Exportformat> formate; // in the order the finding names them
+        QString namen;               // "DSV 7, DSV 8 – "
+    };
     QList<Exportformat> m_neu;
+    QHash<int, Betroffen> m_betroffen; // by the formats concerned
 };
 
 QString semikolonText(const QString& t) {
@@ -643,6 +658,7 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
                     "fichier Lenex."));
 
     // One stored entry: written when the event rules take it, otherwise left out and listed.
+    QString slotNamen[AnzahlMeldungen];
     const auto starts = [&](const auto& satz, qint64 r, const QString& pfad, const EignungsFelder& felder,
                             const QString& wer) {
         QList<ExStart> liste;
@@ -651,7 +667,11 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
             const qint16 idx = satz.WkIndex(i);
             if (idx <= 0)
                 continue;
-            const auto slot = [i] { return QStringLiteral("Meldungen[%1]").arg(i + 1); };
+            const auto slot = [&slotNamen, i]() -> const QString& {
+                if (slotNamen[i].isNull())
+                    slotNamen[i] = QStringLiteral("Meldungen[%1]").arg(i + 1);
+                return slotNamen[i];
+            };
             if (idx >= wk.size()) {
                 s.melde(Befund::Ungueltig, alle, pfad, r, slot(),
                         tr3("die Meldung verweist auf den Wettkampf-Satz %1, den es nicht gibt.",
