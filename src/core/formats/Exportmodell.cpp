@@ -657,6 +657,26 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
                     "Lenex n'a pas de place pour les sections où les arbitres peuvent servir ; elles manquent dans le "
                     "fichier Lenex."));
 
+    // The event rules ask only the event and these fields, and a big club asks the same many
+    // times: each answer is kept.
+    QHash<QByteArray, bool> meldbar;
+    const auto istMeldbar = [&](qint16 idx, const EignungsFelder& f) {
+        QByteArray schluessel;
+        schluessel.reserve(8 + f.jahrgang.size() + f.altersklasse.size());
+        schluessel.append(reinterpret_cast<const char*>(&idx), sizeof idx)
+            .append(char(f.einzelmodus))
+            .append(char(f.geschlecht + 1))
+            .append(f.jahrgang)
+            .append('\0')
+            .append(f.altersklasse);
+        const auto it = meldbar.constFind(schluessel);
+        if (it != meldbar.cend())
+            return *it;
+        const bool ja = IstMeldbar(wk[idx], f);
+        meldbar.insert(schluessel, ja);
+        return ja;
+    };
+
     // One stored entry: written when the event rules take it, otherwise left out and listed.
     QString slotNamen[AnzahlMeldungen];
     const auto starts = [&](const auto& satz, qint64 r, const QString& pfad, const EignungsFelder& felder,
@@ -683,7 +703,7 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
             if (nichtGeschrieben.contains(idx))
                 continue; // already named as an event that cannot be written
             const ExWettkampf* w = m.wettkampf(idx);
-            if (!w || !IstMeldbar(wk[idx], felder)) {
+            if (!w || !istMeldbar(idx, felder)) {
                 const QString nr = text(wk[idx].WkNr());
                 s.melde(Befund::Ausgelassen, alle, pfad, r, slot(),
                         tr3("die Meldung von %1 für Wettkampf %2 erlauben die Regeln des Wettkampfs nicht; sie fehlt in "
