@@ -12,6 +12,8 @@
 #include "core/main/Pfade.h"
 #include "core/records/MeldegeldRecord.h"
 #include "core/records/VeranstRecord.h"
+#include "core/main/Texte.h"
+#include "core/main/Wechselprotokoll.h"
 #include "core/main/Win1252.h"
 #include "core/records/KariRecord.h"
 
@@ -38,6 +40,17 @@ public:
     explicit Bericht(const QString& dir) : m_dir(dir), m_befund(PruefeDatendateien(dir)) {
         for (const Schaden& s : m_befund.schaeden)
             m_probleme.append(QJsonObject{{QStringLiteral("file"), s.datei}, {QStringLiteral("problem"), s.text}});
+        // Show only reads: a replacement cut off here is put right by the next command that opens the directory.
+        if (QFileInfo::exists(QDir(dir).filePath(QString::fromLatin1(kWechselprotokoll))))
+            problem(QString::fromLatin1(kWechselprotokoll),
+                    tr3("das Ersetzen der Veranstaltungsdateien wurde unterbrochen; der nächste Start des Programms "
+                        "oder ein Befehl, der das Verzeichnis öffnet, führt es zu Ende oder nimmt es zurück",
+                        "replacing the competition files was cut off; the next start of the program or a command "
+                        "that opens the directory finishes or undoes it",
+                        "le remplacement des fichiers de la compétition a été interrompu ; le prochain démarrage du "
+                        "programme ou une commande qui ouvre le répertoire l'achève ou l'annule",
+                        "replacing the competition files was cut off; the next start of the program or a command "
+                        "that opens the directory finishes or undoes it"));
         for (const Dateibefund& d : m_befund.dateien) {
             QJsonObject o{{QStringLiteral("name"), d.name}, {QStringLiteral("state"), zustandText(d.zustand)}};
             if (d.inhalt)

@@ -125,20 +125,22 @@ Importergebnis fuehreImportAus(const Importplan& plan, bool archivieren, Dateisy
                            .arg(nativ(dir)));
     if (!di.exists())
         fs.legeVerzeichnisAn(dir);
-    // A replacement that a crash cut off is put right first; one that cannot be stays as it is.
-    const QString wiederhergestellt = vollendeWechsel(dir);
-    if (QFileInfo::exists(verbinde(dir, QString::fromLatin1(kWechselprotokoll))))
-        throw IoFehler(!wiederhergestellt.isEmpty()
-                           ? wiederhergestellt
-                           : tr3("In \"%1\" ersetzt gerade ein anderes laufendes Programm die Veranstaltungsdateien; "
-                                 "es wurde nichts geändert.",
-                                 "Another running program is replacing the competition files in \"%1\" just now; "
-                                 "nothing was changed.",
-                                 "Un autre programme en cours remplace en ce moment les fichiers de la compétition "
-                                 "dans \"%1\" ; rien n'a été modifié.",
-                                 "Another running program is replacing the competition files in \"%1\" just now; "
-                                 "nothing was changed.")
-                                 .arg(nativ(dir)));
+    // A replacement that a crash cut off is put right first. One that failed to be put right
+    // waits for the next try; behind a damaged journal this import replaces the files whole.
+    Wechselausgang ausgang;
+    const QString wiederhergestellt = vollendeWechsel(dir, &ausgang);
+    if (ausgang == Wechselausgang::Fehlgeschlagen)
+        throw IoFehler(wiederhergestellt);
+    if (ausgang == Wechselausgang::Laeuft)
+        throw IoFehler(tr3("In \"%1\" ersetzt gerade ein anderes laufendes Programm die Veranstaltungsdateien; "
+                           "es wurde nichts geändert.",
+                           "Another running program is replacing the competition files in \"%1\" just now; "
+                           "nothing was changed.",
+                           "Un autre programme en cours remplace en ce moment les fichiers de la compétition dans "
+                           "\"%1\" ; rien n'a été modifié.",
+                           "Another running program is replacing the competition files in \"%1\" just now; "
+                           "nothing was changed.")
+                           .arg(nativ(dir)));
     const bool meldungen = hatDaten(dir);
     if (meldungen && !archivieren)
         throw IoFehler(tr3("Im Verzeichnis \"%1\" sind schon Meldungen eines Vereins gespeichert; sie werden nicht überschrieben. Die alte Veranstaltung muss zuerst archiviert werden.",

@@ -146,7 +146,10 @@ Wechselsperre::~Wechselsperre() {
 #endif
 }
 
-QString vollendeWechsel(const QString& dir) {
+QString vollendeWechsel(const QString& dir, Wechselausgang* ausgang) {
+    Wechselausgang egal;
+    Wechselausgang& a = ausgang ? *ausgang : egal;
+    a = Wechselausgang::Keiner;
     if (dir.isEmpty())
         return {};
     const QDir d(dir);
@@ -155,6 +158,7 @@ QString vollendeWechsel(const QString& dir) {
         return {};
     // A change still running in another program holds its journal locked.
     const Wechselsperre sperre(jp);
+    a = Wechselausgang::Laeuft;
     if (!sperre.gehalten())
         return {};
     std::optional<Wechselprotokoll> p;
@@ -162,6 +166,7 @@ QString vollendeWechsel(const QString& dir) {
         p = Wechselprotokoll::lies(io::leseDatei(jp, kProtokollHoechstens));
     } catch (const IoFehler&) {
     }
+    a = Wechselausgang::Beschaedigt;
     if (!p)
         return einleitung(dir) + QLatin1Char('\n') +
                tr3("Sein Protokoll %1 ist beschädigt; nichts wurde angerührt. Bitte neu einlesen.",
@@ -221,6 +226,7 @@ QString vollendeWechsel(const QString& dir) {
         }
         entferne(jp);
     } catch (const IoFehler& e) {
+        a = Wechselausgang::Fehlgeschlagen;
         return einleitung(dir) + QLatin1Char('\n') +
                tr3("Es ließ sich nicht in Ordnung bringen (beim nächsten Start erneut): %1",
                    "It could not be put right (tried again at the next start): %1",
@@ -228,6 +234,7 @@ QString vollendeWechsel(const QString& dir) {
                    "It could not be put right (tried again at the next start): %1")
                    .arg(e.text());
     }
+    a = ganz ? Wechselausgang::Vollendet : Wechselausgang::Zurueckgenommen;
     if (ganz)
         return einleitung(dir) + QLatin1Char('\n') +
                tr3("Es ist jetzt abgeschlossen: alle Dateien sind die neuen.",

@@ -52,6 +52,15 @@ private:
 // old files back; then the journal is gone. Returns what happened, for the user, naming the
 // directory and the files; empty when no change was cut off there. When the files cannot be
 // put right the journal stays (the next binding tries again) and the text says what is left.
-QString vollendeWechsel(const QString& dir);
+// `ausgang`, when given, receives which way it went.
+enum class Wechselausgang {
+    Keiner,          // no journal
+    Vollendet,       // the new files are in place
+    Zurueckgenommen, // the old files are back
+    Beschaedigt,     // a journal that cannot be trusted: nothing touched
+    Laeuft,          // another program's change holds it: nothing touched, nothing said
+    Fehlgeschlagen,  // putting it right failed half-way; the journal stays
+};
+QString vollendeWechsel(const QString& dir, Wechselausgang* ausgang = nullptr);
 
 } // namespace zr

@@ -169,6 +169,11 @@ TEST(ImportCli, ACutOffReplacementIsUndoneByTheNextCommandThatBindsTheDirectory)
     Wechselprotokoll plan;
     plan.neu.push_back({QStringLiteral("Veranst.Tit"), true, Wechselprotokoll::pruefsumme("the whole new header")});
     writeAll(dir->filePath(QString::fromLatin1(kWechselprotokoll)), plan.kodiere());
+    // Show only reads: it says so and leaves everything as it is.
+    const Lauf zeige = test::cli({QStringLiteral("show"), dir->path()});
+    EXPECT_TRUE(zeige.out.contains(QStringLiteral("Zoriroda.zr-wechsel: replacing the competition files was cut off")))
+        << zeige.out.toStdString();
+    EXPECT_EQ(readAll(kopf), QByteArray("half of the new header"));
     const Lauf l = test::cli({QStringLiteral("log"), dir->path()});
     EXPECT_TRUE(l.err.contains(QStringLiteral("Replacing the competition files in \"%1\" had been cut off").arg(dir->path())) &&
                 l.err.contains(QStringLiteral("It has been undone: all the files are the old ones again.")))

@@ -9,6 +9,7 @@
 #include "support/Programmverzeichnis.h"
 
 #include <QDir>
+#include <QFile>
 #include <QDirIterator>
 #include <QMap>
 
@@ -395,6 +396,37 @@ TEST_F(EinlesenTest, AJournalThatIsDamagedOrStillHeldIsLeftAlone) {
     EXPECT_FALSE(vollendeWechsel(dir->path()).isEmpty());
     EXPECT_EQ(stand(dir->path()).keys(), QStringList{QStringLiteral("Veranst.Tit")});
     EXPECT_EQ(readAll(dir->filePath(QStringLiteral("Veranst.Tit"))), QByteArray("neu"));
+}
+
+// An import into a directory where a replacement was cut off puts that right first and says so;
+// behind a damaged journal it replaces the files whole and leaves no leftovers.
+TEST_F(EinlesenTest, AnImportPutsACutOffReplacementRightFirst) {
+    auto sauber = tempDir();
+    const Importplan plan = planeImport(importDaten(QStringLiteral("einladung.lef")), sauber->path());
+    fuehreImportAus(plan, false);
+    const auto erwartet = stand(sauber->path());
+    const struct {
+        const char* was;
+        bool beschaedigt;
+        const char* bericht;
+    } faelle[] = {{"new header half there", false, "It has been undone: all the files are the old ones again."},
+                  {"damaged journal", true, "Its journal Zoriroda.zr-wechsel is damaged; nothing was touched."}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        auto dir = tempDir();
+        fuehreImportAus(planeImport(importDaten(QStringLiteral("klein.DSV7")), dir->path()), false);
+        const QString kopf = dir->filePath(QStringLiteral("Veranst.Tit"));
+        ASSERT_TRUE(QFile::rename(kopf, kopf + QStringLiteral(".zr-alt")));
+        writeAll(kopf, "half");
+        Wechselprotokoll p;
+        p.neu.push_back({QStringLiteral("Veranst.Tit"), true, Wechselprotokoll::pruefsumme("whole")});
+        writeAll(dir->filePath(QStringLiteral("Zoriroda.zr-wechsel")), f.beschaedigt ? "Zoriroda" : p.kodiere());
+        const Importergebnis erg =
+            fuehreImportAus(planeImport(importDaten(QStringLiteral("einladung.lef")), dir->path()), false);
+        ASSERT_FALSE(erg.bericht.isEmpty());
+        EXPECT_TRUE(erg.bericht.first().contains(QString::fromUtf8(f.bericht))) << erg.bericht.first().toStdString();
+        EXPECT_EQ(stand(dir->path()), erwartet);
+    }
 }
 
 } // namespace
