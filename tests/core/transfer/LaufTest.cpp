@@ -808,9 +808,18 @@ TEST(Befehl, OhneVersicherungZeigtTexteUndSchreibtNichts) {
 
 TEST(Befehl, MitVersicherungArchivZahlenUndBetrag) {
     auto tmp = baue("voll-9999");
+    // Remarks beyond the memo's ten lines: said, and the file stays as it was.
+    const QByteArray bemerkungen = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n";
+    writeAll(tmp->path() + QStringLiteral("/Bemerk.Dat"), bemerkungen);
     const auto r = befehl({QStringLiteral("transfer"), tmp->path(), QStringLiteral("--declare"), QStringLiteral("--language"),
                            QStringLiteral("E")});
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Bemerk.Dat holds more than the comments take (10 lines of 90 characters): "
+                                              "not taken are line 11.")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("the ANSPRECHPARTNER line (Format 5) holds 255 characters")))
+        << r.err.toStdString();
+    EXPECT_EQ(readAll(tmp->path() + QStringLiteral("/Bemerk.Dat")), bemerkungen);
     const QString archiv = QDir::toNativeSeparators(
         tmp->path() + QStringLiteral("/Export/030302-HallenbadSued-Me-AuswahlBezirkOberbayern.Zip"));
     EXPECT_TRUE(r.out.startsWith(archiv + QLatin1Char('\n'))) << r.out.toStdString();
