@@ -99,13 +99,6 @@ QString stamm(const Exportmodell& m) {
 
 } // namespace
 
-QString DsvZeit(qint64 h) {
-    if (h < 0)
-        h = 0;
-    const auto zwei = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
-    return QStringLiteral("%1:%2:%3,%4").arg(zwei(h / 360000), zwei(h / 6000 % 60), zwei(h / 100 % 60), zwei(h % 100));
-}
-
 QString DsvDateiname(const Exportmodell& m, int version) { return stamm(m) + QStringLiteral(".DSV") + zahl(version); }
 
 QString LenexDateiname(const Exportmodell& m) { return stamm(m) + QStringLiteral(".lef"); }

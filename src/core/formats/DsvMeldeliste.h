@@ -16,7 +16,4 @@ QString DsvDateiname(const Exportmodell& m, int version);
 // The same stem with ".lef".
 QString LenexDateiname(const Exportmodell& m);
 
-// A hundredths time as "HH:MM:SS,hh" (the DSV form).
-QString DsvZeit(qint64 hundertstel);
-
 } // namespace zr

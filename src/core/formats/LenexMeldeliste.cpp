@@ -191,13 +191,6 @@ void entries(Xml& x, const Exportmodell& m, const QList<ExStart>& starts) {
 
 } // namespace
 
-QString LenexZeit(qint64 h) {
-    if (h <= 0)
-        return QStringLiteral("NT");
-    const auto zwei = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
-    return QStringLiteral("%1:%2:%3.%4").arg(zwei(h / 360000), zwei(h / 6000 % 60), zwei(h / 100 % 60), zwei(h % 100));
-}
-
 QString LenexBahn(const QString& b) {
     if (b == u"25") return QStringLiteral("SCM");
     if (b == u"50") return QStringLiteral("LCM");

@@ -10,8 +10,6 @@ namespace zr {
 // The whole XML file, UTF-8.
 QByteArray SchreibeLenexMeldeliste(const Exportmodell& m);
 
-// A hundredths time as "HH:MM:SS.ss"; "NT" for no time (0).
-QString LenexZeit(qint64 hundertstel);
 // 25 -> SCM, 50 -> LCM, 16/20/33 -> SCM16/SCM20/SCM33, FW -> OPEN; empty for anything else.
 QString LenexBahn(const QString& bahnlaenge);
 
