@@ -4,8 +4,8 @@
 #include "core/entries/Meldungen.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
-#include "core/main/RecordFile.h"
 #include "core/main/Win1252.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -22,20 +22,11 @@ namespace {
 constexpr int Schwimmer = 5000;
 constexpr int Wettkaempfe = 500;
 
-template <class R> void schreibe(const QString& path, const std::vector<R>& saetze) {
-    RecordFile f;
-    f.bind(path);
-    f.create(R::Groesse);
-    for (const R& r : saetze)
-        f.write(r);
-    f.close();
-}
-
 // An event table: numbers 1..n, men's, women's and open events, year limits.
 void schreibeWettkaempfe(const QString& dir) {
-    std::vector<TWkTitelRecord> saetze(Wettkaempfe + 1);
+    QList<TWkTitelRecord> saetze(Wettkaempfe);
     for (int i = 1; i <= Wettkaempfe; ++i) {
-        TWkTitelRecord& r = saetze[size_t(i)];
+        TWkTitelRecord& r = saetze[i - 1];
         r.setWkNr(QByteArray::number(i));
         r.setWkGeschlecht("MWX"[i % 3]);
         r.setJahrgangVon(i % 4 == 0 ? cp("u.ä.") : QByteArray::number(1980 + i % 20));
@@ -44,7 +35,7 @@ void schreibeWettkaempfe(const QString& dir) {
         for (int k = 0; k < 20; ++k)
             r.setAltersklasse(k, QByteArray(16, '#'));
     }
-    schreibe(QDir(dir).filePath(QStringLiteral("WkTitel.dat")), saetze);
+    test::Programmverzeichnis().satz0(TWkTitelRecord{}).wettkaempfe(saetze).schreibe(dir);
 }
 
 // 5,000 swimmers in random order with names from a small stock, umlauts included.
@@ -53,9 +44,9 @@ QByteArray schreibeSchwimmer(const QString& dir) {
                                         "Zander", "Bäcker", "Ćosić", "Lefèvre", "Nguyen", "Strauß", "Berg"};
     static const char* const vornamen[] = {"Anna", "Jörg", "Zoe", "Hans", "Élodie", "Ute", "von#Karl", "Lena"};
     std::mt19937 zufall(42);
-    std::vector<TEinzelmeldungRecord> saetze(Schwimmer + 1, PlatzhalterEinzel());
+    QList<TEinzelmeldungRecord> saetze(Schwimmer, PlatzhalterEinzel());
     for (int i = 1; i <= Schwimmer; ++i) {
-        TEinzelmeldungRecord& r = saetze[size_t(i)];
+        TEinzelmeldungRecord& r = saetze[i - 1];
         r.setNummer(qint16(i % 50 == 0 ? -1 : i)); // a deleted place now and then
         r.setFamilienname(cp(namen[zufall() % std::size(namen)]) + QByteArray::number(int(zufall() % 100)));
         r.setVorname(cp(vornamen[zufall() % std::size(vornamen)]));
@@ -64,9 +55,8 @@ QByteArray schreibeSchwimmer(const QString& dir) {
         for (int k = 0; k < 5; ++k)
             r.setWkIndex(k, qint16(1 + zufall() % Wettkaempfe));
     }
-    const QString pfad = QDir(dir).filePath(QStringLiteral("EMeldung.Dat"));
-    schreibe(pfad, saetze);
-    return test::readAll(pfad);
+    test::Programmverzeichnis().satz0(PlatzhalterEinzel()).schwimmer(saetze).schreibe(dir);
+    return test::readAll(QDir(dir).filePath(QStringLiteral("EMeldung.Dat")));
 }
 
 struct Programm {

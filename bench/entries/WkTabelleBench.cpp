@@ -1,7 +1,7 @@
 // Reading an event table of 1,000 events: the date range, one lookup, every record.
 #include "core/entries/WkTabelle.h"
 #include "core/main/Global.h"
-#include "core/main/RecordFile.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -16,19 +16,16 @@ constexpr int kEvents = 1000;
 struct Tabelle {
     Tabelle() : dir(test::tempDir()) {
         test::bindeProgramm(dir->path(), 'D');
-        RecordFile f;
-        f.bind(dir->filePath(QStringLiteral("WkTitel.dat")));
-        f.create(TWkTitelRecord::Groesse);
-        f.write(TWkTitelRecord{});
+        QList<TWkTitelRecord> wk;
         for (int i = 1; i <= kEvents; ++i) {
             TWkTitelRecord r;
             r.setWkNr(QByteArray::number(i));
             r.setTitelD("100 m Freistil");
             r.setDatum(QByteArray::number(10 + i % 10) + ".05.2025");
             r.setWkGeschlecht('X');
-            f.write(r);
+            wk << r;
         }
-        f.close();
+        test::Programmverzeichnis().satz0(TWkTitelRecord{}).wettkaempfe(wk).schreibe(dir->path());
     }
     std::unique_ptr<QTemporaryDir> dir;
 };

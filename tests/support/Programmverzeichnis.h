@@ -123,15 +123,6 @@ QByteArray satzBytes(const R& r) {
     return QByteArray(r.data(), R::Groesse);
 }
 
-// Creates the bound file anew with the records in order, record 0 first.
-template <class R>
-void schreibeSaetze(RecordFile& f, const QList<R>& saetze) {
-    f.create(R::Groesse);
-    for (const R& r : saetze)
-        f.write(r);
-    f.close();
-}
-
 // Every record of a file.
 template <class R>
 std::vector<R> leseSaetze(const QString& path) {

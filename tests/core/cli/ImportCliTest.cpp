@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 #include "core/main/Wechselprotokoll.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
@@ -111,12 +112,10 @@ TEST(ImportCli, ExitCodesSummaryLossListAndArchiving) {
         EXPECT_TRUE(l.out.contains(QString::fromUtf8(teil))) << teil << "\n" << l.out.toStdString();
 
     // A swimmer recorded: without --archive-old nothing is written; with it the old competition moves.
-    QByteArray placeholder(306, '\0');
-    QByteArray swimmer(306, '\0');
-    swimmer[0] = 1; // Nummer: record 1
-    swimmer[2] = 4;
-    swimmer.replace(3, 4, "Berg");
-    writeAll(ziel + QStringLiteral("/EMeldung.Dat"), placeholder + swimmer);
+    TEinzelmeldungRecord swimmer;
+    swimmer.setNummer(1);
+    swimmer.setFamilienname("Berg");
+    Programmverzeichnis().satz0(TEinzelmeldungRecord{}).schwimmer({swimmer}).schreibe(ziel);
     const QByteArray vorher = readAll(ziel + QStringLiteral("/WkTitel.dat"));
     l = imp({definition("klein.DSV7"), ziel});
     EXPECT_EQ(l.rc, 1);

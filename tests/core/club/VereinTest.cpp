@@ -8,6 +8,7 @@
 #include "core/main/Pfade.h"
 #include "core/main/Win1252.h"
 #include "support/Hinweisprotokoll.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -20,13 +21,13 @@ using test::readAll;
 using test::writeAll;
 
 // Record 0 as the organiser wrote it, with junk in its unused bytes.
-QByteArray meldeadresse() {
+TVereinRecord meldeadresse() {
     TVereinRecord r;
     for (int i = 0; i < TVereinRecord::Groesse; ++i)
         r.b[size_t(i)] = char(0x5A ^ i);
     r.setVereinsname(cp("Ausrichter"));
     r.seteMail("meldung@example.org");
-    return QByteArray(r.data(), TVereinRecord::Groesse);
+    return r;
 }
 
 class VereinDateiTest : public ::testing::Test {
@@ -34,7 +35,7 @@ protected:
     void SetUp() override {
         dir = test::tempDir();
         test::bindeProgramm(dir->path(), 'D');
-        pfad = QDir(dir->path()).filePath(QStringLiteral("M_Verein.dat"));
+        pfad = QDir(dir->path()).filePath(QStringLiteral("m_Verein.dat"));
     }
     void TearDown() override { G().zuruecksetzen(); }
     std::unique_ptr<QTemporaryDir> dir;
@@ -42,7 +43,7 @@ protected:
 };
 
 TEST_F(VereinDateiTest, FirstStartHasNoClubAndShowsTheDefaults) {
-    writeAll(pfad, meldeadresse());
+    test::Programmverzeichnis().vereine(meldeadresse()).schreibe(dir->path());
     EXPECT_FALSE(VereinVorhanden());
     EXPECT_FALSE(LeseVerein().has_value());
     const VereinAngaben v = VereinVorgaben();
@@ -54,8 +55,8 @@ TEST_F(VereinDateiTest, FirstStartHasNoClubAndShowsTheDefaults) {
 }
 
 TEST_F(VereinDateiTest, RoundTripWritesRecordOneAndLeavesRecordZero) {
-    const QByteArray satz0 = meldeadresse();
-    writeAll(pfad, satz0);
+    const QByteArray satz0 = test::satzBytes(meldeadresse());
+    test::Programmverzeichnis().vereine(meldeadresse()).schreibe(dir->path());
     VereinAngaben a;
     a.Vereinsname = QStringLiteral("  SV Wörth 1911 e.V.  ");
     a.Verband = "#09";

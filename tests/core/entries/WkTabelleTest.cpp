@@ -4,6 +4,7 @@
 #include "core/main/Global.h"
 #include "core/main/Real48.h"
 #include "core/main/Win1252.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ struct Ereignis {
     const char* datum;
 };
 
-// A program directory with a WkTitel.dat and MeldGeld.dat written here; record 0 carries a date
-// and a number that must never count.
+// A program directory with a WkTitel.dat and MeldGeld.dat; record 0 of the event table carries
+// a date and the number "1", which must never count.
 class WkTabelleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,31 +31,22 @@ protected:
     void TearDown() override { G().zuruecksetzen(); }
 
     void tabelle(const std::vector<Ereignis>& events) {
-        RecordFile f;
-        f.bind(dir->filePath(QStringLiteral("WkTitel.dat")));
-        f.create(TWkTitelRecord::Groesse);
-        TWkTitelRecord null;
-        null.b.fill(char(0x5A)); // junk in every byte of the unused record
-        null.setWkNr("1");
-        null.setDatum("01.01.1990");
-        f.write(null);
+        QList<TWkTitelRecord> wk;
         for (const Ereignis& e : events) {
             TWkTitelRecord r;
             r.b.fill(char(0xA5));
             r.setWkNr(e.wkNr);
             r.setDatum(e.datum);
             r.setTitelD(QByteArray("Titel ") + e.wkNr);
-            f.write(r);
+            wk << r;
         }
-        f.close();
+        test::Programmverzeichnis().wettkaempfe(wk).schreibe(dir->path());
     }
+    // The base fee first, then one per event.
     void gebuehren(const std::vector<double>& betraege) {
-        QByteArray bytes;
-        for (double b : betraege) {
-            const Real48 r = nachReal48(b);
-            bytes.append(reinterpret_cast<const char*>(r.data()), 6);
-        }
-        test::writeAll(dir->filePath(QStringLiteral("MeldGeld.dat")), bytes);
+        test::Programmverzeichnis()
+            .meldegeld(betraege.front(), QList<double>(betraege.begin() + 1, betraege.end()))
+            .schreibe(dir->path());
     }
     std::unique_ptr<QTemporaryDir> dir;
 };

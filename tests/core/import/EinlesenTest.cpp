@@ -54,22 +54,26 @@ void alteVeranstaltung(const QString& dir) {
     RecordFile f;
     f.bind(dir + QStringLiteral("/m_Verein.dat"));
     f.open(TVereinRecord::Groesse);
-    QList<TVereinRecord> vereine = {f.readAt<TVereinRecord>(0)};
+    const TVereinRecord meldeadresse = f.readAt<TVereinRecord>(0);
     f.close();
-    vereine << verein({.name = "SG Wasserfreunde", .partner = "Kai Kurz", .mail = "kai@example.org", .verband = "#16", .id = "1234"});
-    schreibeSaetze(f, vereine);
-    f.bind(dir + QStringLiteral("/EMeldung.Dat"));
-    schreibeSaetze(f, QList<TEinzelmeldungRecord>{PlatzhalterEinzel(), schwimmer(1, "Berg", "Hans", "2012", 'M', "123456"),
-                                                  schwimmer(2, "Öztürk", "Ayşe", "2013", 'W', "A-77/2026")});
-    f.bind(dir + QStringLiteral("/SMeldung.Dat"));
     TStaffelmeldungRecord team;
     team.setStaffelNr(1);
     team.setAltersklasse("offen");
     team.setGeschlecht('X');
-    schreibeSaetze(f, QList<TStaffelmeldungRecord>{PlatzhalterStaffel(), team});
-    f.bind(dir + QStringLiteral("/Kari.Dat"));
-    schreibeSaetze(f, QList<TKampfrichterRecord>{kampfrichterPlatzhalter(), kampfrichter("Meier, Eva", 2, {1})});
-    writeAll(dir + QStringLiteral("/Bemerk.Dat"), "Bitte Bahn 1\r\n");
+    Programmverzeichnis()
+        .vereine(meldeadresse, verein({.name = "SG Wasserfreunde",
+                                       .partner = "Kai Kurz",
+                                       .mail = "kai@example.org",
+                                       .verband = "#16",
+                                       .id = "1234"}))
+        .satz0(PlatzhalterEinzel())
+        .schwimmer({schwimmer(1, "Berg", "Hans", "2012", 'M', "123456"),
+                    schwimmer(2, "Öztürk", "Ayşe", "2013", 'W', "A-77/2026")})
+        .satz0(PlatzhalterStaffel())
+        .staffeln({team})
+        .kampfrichter({kampfrichter("Meier, Eva", 2, {1})})
+        .bemerkungen("Bitte Bahn 1\r\n")
+        .schreibe(dir);
     QDir(dir).mkdir(QStringLiteral("Export"));
     writeAll(dir + QStringLiteral("/Export/alt.Zip"), "PK");
     writeAll(dir + QStringLiteral("/Einreichungen.log"), "{}\n");

@@ -91,15 +91,15 @@ TEST_F(PflichtzeitTest, StoredEntriesSlowerThanTheirQualifyingTimesAreListed) {
         }
         return r;
     };
-    RecordFile f;
-    f.bind(dir->filePath(QStringLiteral("EMeldung.Dat")));
     // Event 1 (record 1): women 2009-2012 within 1:10,00; event 6 (record 8): men within 20:00,00.
-    schreibeSaetze(f, QList<TEinzelmeldungRecord>{
-                          TEinzelmeldungRecord{},
-                          schwimmer(1, "Berg", "von#Anna", "2010", 'W', {{1, " 1:12,50"}, {3, " 3:00,00"}}),
-                          schwimmer(2, "Kurz", "Lea", "2011", 'W', {{1, " 1:09,99"}}),
-                          schwimmer(3, "Lang", "Tim", "2000", 'M', {{8, "21:00,00"}, {2, " 1:30,00"}}),
-                      });
+    test::Programmverzeichnis()
+        .satz0(TEinzelmeldungRecord{})
+        .schwimmer({
+            schwimmer(1, "Berg", "von#Anna", "2010", 'W', {{1, " 1:12,50"}, {3, " 3:00,00"}}),
+            schwimmer(2, "Kurz", "Lea", "2011", 'W', {{1, " 1:09,99"}}),
+            schwimmer(3, "Lang", "Tim", "2000", 'M', {{8, "21:00,00"}, {2, " 1:30,00"}}),
+        })
+        .schreibe(dir->path());
     G().VeranstSatz = {};
     EXPECT_EQ(PflichtzeitVerstoesse(*leseDetails(dir->path())),
               (QStringList{QStringLiteral("Berg, Anna: Event 1: the entry time 1:12,50 is slower than the qualifying time 1:10,00."),

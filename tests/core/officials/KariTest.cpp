@@ -30,7 +30,7 @@ protected:
         test::bindeProgramm(dir->path(), 'D');
         kariPfad = QDir(dir->path()).filePath(QStringLiteral("Kari.Dat"));
         neuPfad = QDir(dir->path()).filePath(QStringLiteral("Kari.Neu"));
-        writeAll(kariPfad, platzhalter());
+        test::Programmverzeichnis().kampfrichter({}).schreibe(dir->path());
     }
     void TearDown() override { G().zuruecksetzen(); }
 
@@ -39,14 +39,14 @@ protected:
         return satz;
     }
     void schreibeWkTitel(std::initializer_list<std::pair<int, const char*>> abschnitte) {
-        QByteArray d(TWkTitelRecord::Groesse, '\x77'); // record 0 is never read
+        QList<TWkTitelRecord> wk;
         for (auto [nr, datum] : abschnitte) {
             TWkTitelRecord r;
             r.setAbschnitt(quint8(nr));
             r.setDatum(datum);
-            d += QByteArray(r.data(), TWkTitelRecord::Groesse);
+            wk << r;
         }
-        writeAll(QDir(dir->path()).filePath(QStringLiteral("WkTitel.dat")), d);
+        test::Programmverzeichnis().wettkaempfe(wk).schreibe(dir->path());
     }
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -241,7 +241,7 @@ TEST(KariMeldung, ArgumentMarkerImVerzeichnisnamenBleibtText) {
     const QString dir = QDir(basis->path()).filePath(QStringLiteral("Cup %2 %3"));
     ASSERT_TRUE(QDir().mkpath(dir));
     test::bindeProgramm(dir, 'E');
-    writeAll(QDir(dir).filePath(QStringLiteral("Kari.Dat")), platzhalter());
+    test::Programmverzeichnis().kampfrichter({}).schreibe(dir);
     try {
         LoescheKampfrichter(7);
         ADD_FAILURE() << "no error";

@@ -3,6 +3,7 @@
 #include "core/main/Global.h"
 #include "core/main/Win1252.h"
 #include "core/records/MeldungRecords.h"
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "ui/import/TImportDialog.h"
 #include "ui/main/BildSchalter.h"
@@ -134,16 +135,16 @@ private Q_SLOTS:
     void mitMeldungenErstFragenDannArchivieren() {
         Programm p;
         // The club and one swimmer recorded.
-        QByteArray verein = test::readAll(p.dir + u"/m_Verein.dat"_s);
-        QByteArray club(380, '\0');
-        club[2] = 9;
-        club.replace(3, 9, "SG Wellen");
-        test::writeAll(p.dir + u"/m_Verein.dat"_s, verein + club);
+        const auto meldeadresse = test::leseSaetze<TVereinRecord>(p.dir + u"/m_Verein.dat"_s).at(0);
         TEinzelmeldungRecord r;
         r.setNummer(1);
         r.setFamilienname("Berg");
         r.setJahrgang("2012");
-        test::writeAll(p.dir + u"/EMeldung.Dat"_s, QByteArray(306, '\0') + QByteArray(r.data(), 306));
+        test::Programmverzeichnis()
+            .vereine(meldeadresse, test::verein({.name = "SG Wellen"}))
+            .satz0(TEinzelmeldungRecord{})
+            .schwimmer({r})
+            .schreibe(p.dir);
         p.haupt.EnglischClick();
         QVERIFY(p.sichtbar(u"PanelMeldungen"_s));
         const QByteArray vorher = test::readAll(p.dir + u"/WkTitel.dat"_s);
