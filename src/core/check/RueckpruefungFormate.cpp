@@ -210,6 +210,7 @@ void MeldelistenPruefung::pruefe(const QString& pfad, const std::function<Gelese
     }
     const int form = g.format == QLatin1String("LENEX") ? 1 : 0;
     if (form != m_form) {
+        m_soll = Meldestand(); // the other form goes before this one is made
         m_soll = MeldestandAusModell(m_modell, form == 1);
         m_form = form;
     }

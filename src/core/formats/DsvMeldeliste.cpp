@@ -23,7 +23,7 @@ struct Name {              // "Familienname, Vorname" with the affix in front, a
 // field early, whatever reaches the writer: ';' becomes ',', CR and LF a blank.
 class Zeilen {
 public:
-    explicit Zeilen(qsizetype schaetzung) { m_b.reserve(schaetzung); }
+    explicit Zeilen(qsizetype schaetzung) : m_b(schaetzung) {}
     template <class... Felder>
     void element(const char* name, const Felder&... felder) {
         m_b.append(name);
@@ -33,14 +33,14 @@ public:
     }
     QByteArray fertig() {
         m_b.append("DATEIENDE\r\n");
-        return std::move(m_b);
+        return m_b.fertig();
     }
 
 private:
     void teil(QStringView s) {
         puffer::text(
             m_b, s,
-            [](QByteArray& b, char c) { b.append(c == ';' ? ',' : c == '\r' || c == '\n' ? ' ' : c); },
+            [](puffer::Puffer& b, char c) { b.append(c == ';' ? ',' : c == '\r' || c == '\n' ? ' ' : c); },
             [](char16_t) { return true; }, '?');
     }
     void feld(QStringView s) {
@@ -70,7 +70,7 @@ private:
         feld(n.p.vorname);
     }
 
-    QByteArray m_b;
+    puffer::Puffer m_b;
 };
 
 QString zahl(qint64 n) { return QString::number(n); }

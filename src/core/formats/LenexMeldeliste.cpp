@@ -15,8 +15,7 @@ namespace {
 // cannot hold (other control characters, U+FFFE, U+FFFF, a lone surrogate) left out.
 class Xml {
 public:
-    explicit Xml(qsizetype schaetzung) {
-        m_b.reserve(schaetzung);
+    explicit Xml(qsizetype schaetzung) : m_b(schaetzung) {
         m_b.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     }
     // An element that gets children (or, when it gets none, is closed as empty).
@@ -57,6 +56,14 @@ public:
         m_b.append(wert);
         m_b.append('"');
     }
+    // The first of January of `jahr`, "YYYY-01-01".
+    void neujahr(const char* name, qint64 jahr) {
+        m_b.append(' ');
+        m_b.append(name);
+        m_b.append("=\"");
+        puffer::zahl(m_b, jahr, 4);
+        m_b.append("-01-01\"");
+    }
     // "HH:MM:SS.ss"; "NT" for no time.
     void zeit(const char* name, qint64 h) {
         m_b.append(' ');
@@ -88,13 +95,13 @@ public:
             ende();
         schliesseTag();
         m_b.append('\n');
-        return std::move(m_b);
+        return m_b.fertig();
     }
 
 private:
     enum class Tag { Zu, Offen, Leer }; // the last start tag: closed, open for attributes, of an empty element
 
-    static void ascii(QByteArray& b, char c) {
+    static void ascii(puffer::Puffer& b, char c) {
         switch (c) {
         case '&': b.append("&amp;"); break;
         case '<': b.append("&lt;"); break;
@@ -126,7 +133,7 @@ private:
         m_b.append(2 * tiefe, ' ');
     }
 
-    QByteArray m_b;
+    puffer::Puffer m_b;
     QVarLengthArray<const char*, 16> m_offen;
     Tag m_tag = Tag::Zu;
 };
@@ -303,10 +310,7 @@ QByteArray SchreibeLenexMeldeliste(const Exportmodell& m) {
             x.attribut("firstname", p.vorname);
             x.wennDa("nameprefix", p.zusatz);
             x.attribut("gender", p.geschlecht == QLatin1Char('W') ? "F" : "M");
-            QByteArray geboren;
-            puffer::zahl(geboren, p.jahrgang, 4);
-            geboren.append("-01-01");
-            x.attribut("birthdate", geboren.constData());
+            x.neujahr("birthdate", p.jahrgang);
             x.wennDa("license", p.pass);
             if (v.deutsch && p.dsvId > 0)
                 x.attribut("license_dsv", p.dsvId);

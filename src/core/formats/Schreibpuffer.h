@@ -5,11 +5,56 @@
 #include <QByteArray>
 #include <QStringView>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace zr::puffer {
+
+// The file's bytes, written through a pointer into a buffer that grows by doubling: a big
+// club's file is a million small pieces.
+class Puffer {
+public:
+    explicit Puffer(qsizetype schaetzung) {
+        m_b.resize(std::max<qsizetype>(schaetzung, 64));
+        m_p = m_b.data();
+    }
+    void append(char c) {
+        platz(1);
+        m_p[m_n++] = c;
+    }
+    void append(const char* s, qsizetype n) {
+        platz(n);
+        std::memcpy(m_p + m_n, s, size_t(n));
+        m_n += n;
+    }
+    void append(const char* s) { append(s, qsizetype(std::strlen(s))); }
+    void append(qsizetype anzahl, char c) {
+        platz(anzahl);
+        std::memset(m_p + m_n, c, size_t(anzahl));
+        m_n += anzahl;
+    }
+    QByteArray fertig() {
+        m_b.resize(m_n);
+        m_b.squeeze();
+        return std::move(m_b);
+    }
+
+private:
+    void platz(qsizetype n) {
+        if (m_n + n > m_b.size()) {
+            m_b.resize(std::max(m_b.size() * 2, m_n + n));
+            m_p = m_b.data();
+        }
+    }
+    QByteArray m_b;
+    char* m_p = nullptr;
+    qsizetype m_n = 0;
+};
 
 // `n` in decimal, filled with leading zeros to `mindestens` characters (the sign counted), as
 // QString::arg with the fill character '0' does.
-inline void zahl(QByteArray& b, qint64 n, int mindestens = 1) {
+inline void zahl(Puffer& b, qint64 n, int mindestens = 1) {
     char ziffern[24];
     char* ende = ziffern + sizeof ziffern;
     char* p = ende;
@@ -27,7 +72,7 @@ inline void zahl(QByteArray& b, qint64 n, int mindestens = 1) {
 }
 
 // A time of hundredths as "HH:MM:SS" + `komma` + "hh", the hours at least two digits.
-inline void uhrzeit(QByteArray& b, qint64 h, char komma) {
+inline void uhrzeit(Puffer& b, qint64 h, char komma) {
     zahl(b, h / 360000, 2);
     b.append(':');
     zahl(b, h / 6000 % 60, 2);
@@ -41,7 +86,7 @@ inline void uhrzeit(QByteArray& b, qint64 h, char komma) {
 // it; a character that `behalten(u)` refuses is left out; a lone surrogate becomes `ohnePaar`
 // (0: left out).
 template <class Ascii, class Behalten>
-void text(QByteArray& b, QStringView s, Ascii ascii, Behalten behalten, char ohnePaar) {
+void text(Puffer& b, QStringView s, Ascii ascii, Behalten behalten, char ohnePaar) {
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = s[i].unicode();
