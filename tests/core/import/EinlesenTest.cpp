@@ -51,11 +51,7 @@ TEinzelmeldungRecord schwimmer(qint16 nummer, const char* name, const char* vorn
 // A directory holding an imported competition and a club's entries, officials and remarks.
 void alteVeranstaltung(const QString& dir) {
     fuehreImportAus(planeImport(importDaten(QStringLiteral("klein.DSV7")), dir), false);
-    RecordFile f;
-    f.bind(dir + QStringLiteral("/m_Verein.dat"));
-    f.open(TVereinRecord::Groesse);
-    const TVereinRecord meldeadresse = f.readAt<TVereinRecord>(0);
-    f.close();
+    const TVereinRecord meldeadresse = leseSaetze<TVereinRecord>(dir + QStringLiteral("/m_Verein.dat")).at(0);
     TStaffelmeldungRecord team;
     team.setStaffelNr(1);
     team.setAltersklasse("offen");
@@ -107,13 +103,15 @@ TEST_F(EinlesenTest, AFreshDirectoryGetsTheFourFilesAndTheDetails) {
 TEST_F(EinlesenTest, AClubRecordAloneStaysAndTheOrganiserFilesAreReplaced) {
     auto dir = tempDir();
     fuehreImportAus(planeImport(importDaten(QStringLiteral("klein.DSV7")), dir->path()), false);
-    const QByteArray club = satzBytes(verein({.name = "SG Wasserfreunde", .mail = "kai@example.org"}));
-    QByteArray vereinDatei = readAll(dir->filePath(QStringLiteral("m_Verein.dat")));
-    writeAll(dir->filePath(QStringLiteral("m_Verein.dat")), vereinDatei + club);
+    const TVereinRecord club = verein({.name = "SG Wasserfreunde", .mail = "kai@example.org"});
+    Programmverzeichnis()
+        .vereine(leseSaetze<TVereinRecord>(dir->filePath(QStringLiteral("m_Verein.dat"))).at(0), club)
+        .schreibe(dir->path());
     const Importplan plan = planeImport(importDaten(QStringLiteral("einladung.lxf")), dir->path());
     const Importergebnis erg = fuehreImportAus(plan, false);
     EXPECT_TRUE(erg.archiv.isEmpty());
-    EXPECT_EQ(readAll(dir->filePath(QStringLiteral("m_Verein.dat"))), satzBytes(plan.dateien.meldeadresse) + club);
+    EXPECT_EQ(readAll(dir->filePath(QStringLiteral("m_Verein.dat"))),
+              satzBytes(plan.dateien.meldeadresse) + satzBytes(club));
     EXPECT_EQ(readAll(dir->filePath(QStringLiteral("WkTitel.dat"))), plan.dateien.wkTitelBytes());
     EXPECT_TRUE(erg.bericht.join(QLatin1Char(' ')).contains(QStringLiteral("The club \"SG Wasserfreunde\" stays recorded")));
 }

@@ -1,8 +1,8 @@
 // Output names, fees with their summary lines, and the remarks file.
+#include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
-#include "core/main/Real48.h"
 #include "core/main/Win1252.h"
 #include "core/transfer/Ausgabenamen.h"
 #include "core/transfer/Bemerkungen.h"
@@ -92,30 +92,21 @@ TEST(Ausgabenamen, ExportInAndererSchreibweiseWirdGefunden) {
 
 // --- fees ------------------------------------------------------------------------------
 
-QByteArray geld(std::initializer_list<double> betraege) {
-    QByteArray b;
-    for (double d : betraege) {
-        const Real48 r = nachReal48(d);
-        b.append(reinterpret_cast<const char*>(r.data()), 6);
-    }
-    return b;
-}
-
 // A record with the given slot indexes; the rest of the record is a placeholder.
 template <class R>
-QByteArray satz(std::initializer_list<int> slots) {
+R satz(std::initializer_list<int> slots) {
     R r;
     int i = 0;
     for (int s : slots)
         r.setWkIndex(i++, qint16(s));
-    return QByteArray(r.data(), R::Groesse);
+    return r;
 }
 
 struct Gebuehrfall {
     const char* was;
-    QByteArray meldgeld;
-    QByteArray einzel; // records 1.. (record 0 is added)
-    QByteArray staffel;
+    QList<double> meldgeld;             // the base fee first
+    QList<TEinzelmeldungRecord> einzel; // records 1.. (record 0 is added)
+    QList<TStaffelmeldungRecord> staffel;
     int einzelstarts, staffelstarts;
     double einzelSumme, staffelSumme, gesamt;
     const char* zeileD; // line 5
@@ -130,9 +121,13 @@ class Meldegeld : public ::testing::TestWithParam<Gebuehrfall> {};
 TEST_P(Meldegeld, ZaehltUndSummiert) {
     const Gebuehrfall& f = GetParam();
     auto tmp = tempDir();
-    writeAll(tmp->path() + QStringLiteral("/MeldGeld.dat"), f.meldgeld);
-    writeAll(tmp->path() + QStringLiteral("/EMeldung.Dat"), satz<TEinzelmeldungRecord>({7, 7}) + f.einzel);
-    writeAll(tmp->path() + QStringLiteral("/SMeldung.Dat"), satz<TStaffelmeldungRecord>({7}) + f.staffel);
+    Programmverzeichnis()
+        .meldegeld(f.meldgeld.front(), f.meldgeld.mid(1))
+        .satz0(satz<TEinzelmeldungRecord>({7, 7}))
+        .schwimmer(f.einzel)
+        .satz0(satz<TStaffelmeldungRecord>({7}))
+        .staffeln(f.staffel)
+        .schreibe(tmp->path());
     bindeProgramm(tmp->path());
     TLaufDaten lauf;
     BerechneMeldegeld(lauf);
@@ -146,32 +141,93 @@ TEST_P(Meldegeld, ZaehltUndSummiert) {
     EXPECT_EQ(MeldegeldZeilen(lauf, 'F').value(2), QString::fromUtf8(f.zeileF));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabelle, Meldegeld,
-    ::testing::Values(
-        Gebuehrfall{"nothing entered, no base amount", geld({0, 4.5}), {}, {}, 0, 0, 0, 0, 0,
-                    "Meldegeld:         0,00 Euro", "Entering-Fee:         0.00 Euro",
-                    "Droits d'annonces:         0,00 Euro"},
-        Gebuehrfall{"base amount alone", geld({25, 4.5}), {}, {}, 0, 0, 0, 0, 25, "Meldegeld:        25,00 Euro",
-                    "Entering-Fee:        25.00 Euro", "Droits d'annonces:        25,00 Euro"},
-        Gebuehrfall{"three starts of 4.50 and 25.00", geld({25, 4.5, 4.5}),
-                    satz<TEinzelmeldungRecord>({1, 2}) + satz<TEinzelmeldungRecord>({}) +
-                        satz<TEinzelmeldungRecord>({2}),
-                    {}, 3, 0, 13.5, 0, 38.5, "Meldegeld:        38,50 Euro", "Entering-Fee:        38.50 Euro",
-                    "Droits d'annonces:        38,50 Euro"},
-        Gebuehrfall{"one event twice counts twice", geld({0, 3}), satz<TEinzelmeldungRecord>({1, 1}), {}, 2, 0, 6, 0,
-                    6, "Meldegeld:         6,00 Euro", "Entering-Fee:         6.00 Euro",
-                    "Droits d'annonces:         6,00 Euro"},
-        Gebuehrfall{"a relay team with four slots", geld({0, 1, 12.25}), {}, satz<TStaffelmeldungRecord>({2, 2, 2, 2}),
-                    0, 4, 0, 49, 49, "Meldegeld:        49,00 Euro", "Entering-Fee:        49.00 Euro",
-                    "Droits d'annonces:        49,00 Euro"},
-        Gebuehrfall{"empty slots between filled ones, negative index ignored", geld({1, 2, 3}),
-                    satz<TEinzelmeldungRecord>({0, 1, -1, 2}), satz<TStaffelmeldungRecord>({0, 0, 2}), 2, 1, 5, 3, 9,
-                    "Meldegeld:         9,00 Euro", "Entering-Fee:         9.00 Euro",
-                    "Droits d'annonces:         9,00 Euro"},
-        Gebuehrfall{"a total beyond ten places takes its room", geld({123456789.5}), {}, {}, 0, 0, 0, 0, 123456789.5,
-                    "Meldegeld:   123456789,50 Euro", "Entering-Fee:   123456789.50 Euro",
-                    "Droits d'annonces:   123456789,50 Euro"}));
+INSTANTIATE_TEST_SUITE_P(Tabelle, Meldegeld,
+                         ::testing::Values(Gebuehrfall{"nothing entered, no base amount",
+                                                       {0, 4.5},
+                                                       {},
+                                                       {},
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       "Meldegeld:         0,00 Euro",
+                                                       "Entering-Fee:         0.00 Euro",
+                                                       "Droits d'annonces:         0,00 Euro"},
+                                           Gebuehrfall{"base amount alone",
+                                                       {25, 4.5},
+                                                       {},
+                                                       {},
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       25,
+                                                       "Meldegeld:        25,00 Euro",
+                                                       "Entering-Fee:        25.00 Euro",
+                                                       "Droits d'annonces:        25,00 Euro"},
+                                           Gebuehrfall{"three starts of 4.50 and 25.00",
+                                                       {25, 4.5, 4.5},
+                                                       {satz<TEinzelmeldungRecord>({1, 2}),
+                                                        satz<TEinzelmeldungRecord>({}),
+                                                        satz<TEinzelmeldungRecord>({2})},
+                                                       {},
+                                                       3,
+                                                       0,
+                                                       13.5,
+                                                       0,
+                                                       38.5,
+                                                       "Meldegeld:        38,50 Euro",
+                                                       "Entering-Fee:        38.50 Euro",
+                                                       "Droits d'annonces:        38,50 Euro"},
+                                           Gebuehrfall{"one event twice counts twice",
+                                                       {0, 3},
+                                                       {satz<TEinzelmeldungRecord>({1, 1})},
+                                                       {},
+                                                       2,
+                                                       0,
+                                                       6,
+                                                       0,
+                                                       6,
+                                                       "Meldegeld:         6,00 Euro",
+                                                       "Entering-Fee:         6.00 Euro",
+                                                       "Droits d'annonces:         6,00 Euro"},
+                                           Gebuehrfall{"a relay team with four slots",
+                                                       {0, 1, 12.25},
+                                                       {},
+                                                       {satz<TStaffelmeldungRecord>({2, 2, 2, 2})},
+                                                       0,
+                                                       4,
+                                                       0,
+                                                       49,
+                                                       49,
+                                                       "Meldegeld:        49,00 Euro",
+                                                       "Entering-Fee:        49.00 Euro",
+                                                       "Droits d'annonces:        49,00 Euro"},
+                                           Gebuehrfall{"empty slots between filled ones, negative index ignored",
+                                                       {1, 2, 3},
+                                                       {satz<TEinzelmeldungRecord>({0, 1, -1, 2})},
+                                                       {satz<TStaffelmeldungRecord>({0, 0, 2})},
+                                                       2,
+                                                       1,
+                                                       5,
+                                                       3,
+                                                       9,
+                                                       "Meldegeld:         9,00 Euro",
+                                                       "Entering-Fee:         9.00 Euro",
+                                                       "Droits d'annonces:         9,00 Euro"},
+                                           Gebuehrfall{"a total beyond ten places takes its room",
+                                                       {123456789.5},
+                                                       {},
+                                                       {},
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       0,
+                                                       123456789.5,
+                                                       "Meldegeld:   123456789,50 Euro",
+                                                       "Entering-Fee:   123456789.50 Euro",
+                                                       "Droits d'annonces:   123456789,50 Euro"}));
 
 TEST(Meldegeld, ZeilenDerSpracheUndZaehltexte) {
     TLaufDaten lauf;
@@ -194,16 +250,19 @@ TEST(Meldegeld, ZeilenDerSpracheUndZaehltexte) {
 // The slot is at fault, not the fee table: the entry file, record, name and slot are named.
 TEST(Meldegeld, SlotJenseitsDerGebuehrenNenntMeldung) {
     auto tmp = tempDir();
-    writeAll(tmp->path() + QStringLiteral("/MeldGeld.dat"), geld({25, 4.5}));
     TEinzelmeldungRecord anna;
     anna.setNummer(1);
     anna.setFamilienname("Muster");
     anna.setVorname("Anna %3"); // no argument marker is taken from a name
     anna.setWkIndex(0, 1);
     anna.setWkIndex(1, 5);
-    writeAll(tmp->path() + QStringLiteral("/EMeldung.Dat"),
-             satz<TEinzelmeldungRecord>({}) + QByteArray(anna.data(), anna.Groesse));
-    writeAll(tmp->path() + QStringLiteral("/SMeldung.Dat"), satz<TStaffelmeldungRecord>({}));
+    Programmverzeichnis()
+        .meldegeld(25, {4.5})
+        .satz0(TEinzelmeldungRecord{})
+        .schwimmer({anna})
+        .satz0(TStaffelmeldungRecord{})
+        .staffeln({})
+        .schreibe(tmp->path());
     bindeProgramm(tmp->path(), 'E');
     TLaufDaten lauf;
     lauf.MeldegeldGesamt = 99;
@@ -222,8 +281,7 @@ TEST(Meldegeld, SlotJenseitsDerGebuehrenNenntMeldung) {
 
 TEST(Meldegeld, FehlendeStaffeldateiNenntDatei) {
     auto tmp = tempDir();
-    writeAll(tmp->path() + QStringLiteral("/MeldGeld.dat"), geld({25}));
-    writeAll(tmp->path() + QStringLiteral("/EMeldung.Dat"), satz<TEinzelmeldungRecord>({}));
+    Programmverzeichnis().meldegeld(25, {}).satz0(TEinzelmeldungRecord{}).schwimmer({}).schreibe(tmp->path());
     bindeProgramm(tmp->path(), 'E');
     TLaufDaten lauf;
     try {
