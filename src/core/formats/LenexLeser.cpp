@@ -14,7 +14,9 @@ namespace {
 
 class LenexLeser {
 public:
-    LenexLeser(const QByteArray& bytes, const QString& datei) : m_x(bytes), m_datei(datei) {}
+    // The bytes are handed to the reader in parts: given whole, it would hold the whole file
+    // once more as text.
+    LenexLeser(const QByteArray& bytes, const QString& datei) : m_bytes(bytes), m_datei(datei) { fuettere(); }
 
     GeleseneMeldeliste lies() {
         m_m.format = QStringLiteral("LENEX");
@@ -22,6 +24,10 @@ public:
         bool sessions = false;
         while (!m_x.atEnd()) {
             const auto t = m_x.readNext();
+            if (m_x.error() == QXmlStreamReader::PrematureEndOfDocumentError && m_gegeben < m_bytes.size()) {
+                fuettere();
+                continue;
+            }
             if (t == QXmlStreamReader::DTD || t == QXmlStreamReader::EntityReference)
                 fehler(tr3("die Datei enthält eine Dokumenttyp-Deklaration.", "the file holds a document type declaration.",
                            "le fichier contient une déclaration de type de document."));
@@ -293,6 +299,14 @@ private:
                        .arg(w.nr));
     }
 
+    void fuettere() {
+        constexpr qsizetype kTeil = 64 * 1024;
+        m_x.addData(m_bytes.mid(m_gegeben, kTeil));
+        m_gegeben += kTeil;
+    }
+
+    const QByteArray& m_bytes;
+    qsizetype m_gegeben = 0; // how many bytes the reader has been given
     QXmlStreamReader m_x;
     QXmlStreamAttributes m_attribute; // of the element just started
     const QString& m_datei;

@@ -144,6 +144,44 @@ TEST(LenexLeser, LiestDieGueteDatei) {
     EXPECT_EQ(m.verein.lsv, 17);
 }
 
+// A file larger than the parts the reader is given (64 KiB): the seam may fall inside a
+// multi-byte character, an attribute value or a tag, and nothing changes.
+TEST(LenexLeser, EineGrosseDateiLiestSichWieEineKleine) {
+    G().Sprache = 'E';
+    const QByteArray klein(kLenex);
+    const GeleseneMeldeliste soll = LeseLenexMeldeliste(klein, QStringLiteral("a.lef"));
+    const struct {
+        const char* stelle; // the text the seam falls into
+        int versatz;        // after so many of its bytes
+    } naehte[] = {{"Köln\" code", 2}, {"entrytime=\"00:01:05.30\"", 15}, {"<ENTRY ", 3}, {"</CLUB>", 1}};
+    for (const auto& n : naehte) {
+        SCOPED_TRACE(n.stelle);
+        const qsizetype vorn = klein.indexOf("?>") + 2; // blanks go after the XML declaration
+        const qsizetype ziel = klein.indexOf(n.stelle) + n.versatz;
+        ASSERT_GT(ziel, vorn);
+        QByteArray gross = klein;
+        gross.insert(vorn, QByteArray(64 * 1024 - ziel, ' '));
+        ASSERT_EQ(gross.indexOf(n.stelle) + n.versatz, 64 * 1024);
+        const GeleseneMeldeliste ist = LeseLenexMeldeliste(gross, QStringLiteral("a.lef"));
+        EXPECT_EQ(ist.verein.name, soll.verein.name);
+        ASSERT_EQ(ist.personen.size(), 1);
+        EXPECT_EQ(ist.personen[0].name, soll.personen[0].name);
+        EXPECT_EQ(ist.personen[0].starts.at(0).zeit, soll.personen[0].starts.at(0).zeit);
+        EXPECT_EQ(ist.staffeln.size(), soll.staffeln.size());
+        EXPECT_EQ(ist.kampfrichter.size(), soll.kampfrichter.size());
+    }
+    // Cut short beyond the first part: refused as before, with its line.
+    QByteArray gross = klein;
+    gross.insert(klein.indexOf("?>") + 2, QByteArray(70 * 1024, ' '));
+    gross.chop(QByteArray("</LENEX>\n").size());
+    try {
+        LeseLenexMeldeliste(gross, QStringLiteral("a.lef"));
+        FAIL() << "accepted";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("no valid XML"))) << e.text().toStdString();
+    }
+}
+
 const Schaden kLenexSchaeden[] = {
     {"gender W", "gender=\"M\" birthdate", "gender=\"W\" birthdate", "attribute gender: \"W\"", 23},
     {"Komma in der Zeit", "00:01:05.30", "00:01:05,30", "attribute entrytime", 24},
