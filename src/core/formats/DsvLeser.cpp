@@ -9,6 +9,9 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <cstring>
+
 namespace zr {
 namespace {
 
@@ -48,30 +51,37 @@ int elementArt(const char* name) { return elementArt(QStringView(QString::fromLa
 
 using Felder = QVarLengthArray<QStringView, 16>;
 
-// Splits the decoded file into its elements and hands each to fn(zeile, name, felder): views
-// into `text`, no copies. Comment lines and empty lines are left out.
+// Splits the file into its elements and hands each to fn(zeile, name, felder): views into the
+// line, decoded into one buffer that the next line overwrites, so the file is never held as
+// text. Comment lines and empty lines are left out. The bytes must have passed pruefeUtf8().
 template <class F>
-void zerlege(const QString& text, const QString& datei, F&& fn) {
-    // Scanned character by character: a big club's file has tens of thousands of short lines.
-    const QChar* const z = text.constData();
-    const qsizetype n = text.size();
+void zerlege(const QByteArray& bytes, const QString& datei, F&& fn) {
+    const char* const z = bytes.constData();
+    const qsizetype n = bytes.size();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text; // the line being read
     Felder felder;
     int nr = 0;
     qsizetype von = 0;
     while (von < n) {
         ++nr;
-        qsizetype lf = von;
+        const void* lfZeiger = std::memchr(z + von, '\n', size_t(n - von));
+        const qsizetype lf = lfZeiger ? static_cast<const char*>(lfZeiger) - z : n;
         int crs = 0;
-        for (; lf < n && z[lf] != u'\n'; ++lf)
-            crs += z[lf] == u'\r';
-        if (lf == n || lf == von || z[lf - 1] != u'\r')
+        for (qsizetype i = von; i < lf; ++i)
+            crs += z[i] == '\r';
+        if (lf == n || lf == von || z[lf - 1] != '\r')
             kaputt(datei, nr, tr3("die Zeile endet nicht mit CR LF.", "the line does not end with CR LF.",
                                   "la ligne ne se termine pas par CR LF."));
-        const QStringView zeile(z + von, lf - 1 - von);
-        von = lf + 1;
         if (crs > 1)
             kaputt(datei, nr, tr3("die Zeile enthält ein einzelnes CR.", "the line holds a lone CR.",
                                   "la ligne contient un CR isolé."));
+        const qsizetype laenge = lf - 1 - von;
+        if (text.size() < laenge)
+            text.resize(laenge);
+        const QChar* ende = decoder.appendToBuffer(text.data(), QByteArrayView(z + von, laenge));
+        const QStringView zeile(text.constData(), ende - text.constData());
+        von = lf + 1;
         const QStringView t = zeile.trimmed();
         if (t.isEmpty() || (t.startsWith(u"(*") && t.endsWith(u"*)")))
             continue;
@@ -102,16 +112,29 @@ void zerlege(const QString& text, const QString& datei, F&& fn) {
     }
 }
 
-// The file as text, refused when it starts with a BOM or is no UTF-8.
-QString dsvText(const QByteArray& bytes, const QString& datei) {
+// Refuses a file that starts with a BOM or is no UTF-8. Decoded in parts that end at a line
+// feed, which no UTF-8 sequence holds, so each part decodes on its own and only a part is
+// ever held as text.
+void pruefeUtf8(const QByteArray& bytes, const QString& datei) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         kaputt(datei, 1, tr3("die Datei beginnt mit einer Bytefolge-Marke (BOM).", "the file starts with a byte order mark.",
                              "le fichier commence par une marque d'ordre des octets."));
+    constexpr qsizetype kTeil = 64 * 1024;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        kaputt(datei, 1, tr3("der Text ist kein UTF-8.", "the text is not UTF-8.", "le texte n'est pas en UTF-8."));
-    return text;
+    QString text;
+    for (qsizetype von = 0; von < bytes.size();) {
+        qsizetype bis = std::min(von + kTeil, bytes.size());
+        if (bis < bytes.size()) {
+            const qsizetype lf = bytes.indexOf('\n', bis);
+            bis = lf < 0 ? bytes.size() : lf + 1;
+        }
+        if (text.size() < bis - von)
+            text.resize(bis - von);
+        decoder.appendToBuffer(text.data(), QByteArrayView(bytes).sliced(von, bis - von));
+        if (decoder.hasError())
+            kaputt(datei, 1, tr3("der Text ist kein UTF-8.", "the text is not UTF-8.", "le texte n'est pas en UTF-8."));
+        von = bis;
+    }
 }
 
 class Pruefer {
@@ -216,7 +239,7 @@ qint64 HundertstelAusUhrform(QStringView t, QChar komma) {
 }
 
 GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& datei) {
-    const QString text = dsvText(bytes, datei);
+    pruefeUtf8(bytes, datei);
     // A first pass checks the lines and finds the first and the last element, so that a
     // damaged line anywhere is named before what its neighbours say.
     struct Erstes {
@@ -227,7 +250,7 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
     int letzteZeile = 0;
     bool letztesIstEnde = false;
     qsizetype elemente = 0;
-    zerlege(text, datei, [&](int zeile, QStringView name, const Felder& felder) {
+    zerlege(bytes, datei, [&](int zeile, QStringView name, const Felder& felder) {
         if (elemente++ == 0) {
             erstes.zeile = zeile;
             erstes.name = name.toString();
@@ -259,7 +282,7 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
     QHash<int, qsizetype> personen, staffeln;
     const std::initializer_list<const char*> geschlechtPerson{"M", "W", "D"};
     qsizetype pos = -1;
-    zerlege(text, datei, [&](int zeile, QStringView name, const Felder& felder) {
+    zerlege(bytes, datei, [&](int zeile, QStringView name, const Felder& felder) {
         if (++pos == 0)
             return; // FORMAT, checked above
         if (name == u"DATEIENDE") {

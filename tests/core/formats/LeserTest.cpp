@@ -70,6 +70,30 @@ const Schaden kDsvSchaeden[] = {
     {"kein UTF-8", "Köln;25", "K\xF6ln;25", "not UTF-8", 1},
 };
 
+// A file larger than the parts whose UTF-8 is checked at once (64 KiB): read as a small one,
+// and a byte that is no UTF-8 far behind the first part still refused as the whole file's.
+TEST(DsvLeser, EineGrosseDateiLiestSichWieEineKleine) {
+    G().Sprache = 'E';
+    QByteArray kommentare;
+    for (int i = 0; i < 3000; ++i)
+        kommentare += "(* Kommentar Nummer " + QByteArray::number(i) + ": Köln, Düsseldorf, Münster *)\r\n";
+    ASSERT_GT(kommentare.size(), 2 * 64 * 1024);
+    QByteArray gross(kDsv8);
+    gross.insert(gross.indexOf("PNMELDUNG"), kommentare);
+    const GeleseneMeldeliste m = LeseDsvMeldeliste(gross, QStringLiteral("a.DSV8"));
+    ASSERT_EQ(m.personen.size(), 1);
+    EXPECT_EQ(m.personen[0].name, QStringLiteral("von Berg, Hans"));
+    EXPECT_EQ(m.verein.name, QString::fromUtf8("SV Köln"));
+    gross.replace(gross.lastIndexOf("Münster"), 2, "M\xFC");
+    try {
+        LeseDsvMeldeliste(gross, QStringLiteral("a.DSV8"));
+        FAIL() << "accepted";
+    } catch (const IoFehler& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("File \"a.DSV8\", line 1: the text is not UTF-8")))
+            << e.text().toStdString();
+    }
+}
+
 class DsvSchaden : public ::testing::TestWithParam<Schaden> {};
 
 TEST_P(DsvSchaden, WirdMitZeileAbgelehnt) {
