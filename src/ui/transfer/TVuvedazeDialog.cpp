@@ -518,7 +518,7 @@ void TVuvedazeDialog::SchalterOKClick() {
         return;
     }
     if (ok && !hinweise.isEmpty())
-        ZeigeHinweis(hinweise.join(QLatin1Char('\n')), 1, 1, KnopfOK, 0, 0, 'I');
+        zeigeHinweise(hinweise);
     if (ok)
         zeigePdfDateien();
     if (ok && m_versand) {
@@ -590,14 +590,29 @@ void TVuvedazeDialog::SchalterDetailsClick() {
 bool TVuvedazeDialog::frageHinweise(const QStringList& hinweise) {
     if (m_hinweisfrage)
         return m_hinweisfrage(hinweise);
+    return hinweisliste(tr3("Die gewählten Meldedateien können nicht alles so tragen, wie es gespeichert ist:",
+                            "The chosen entry files cannot carry everything as it is stored:",
+                            "Les fichiers choisis ne peuvent pas porter tout tel qu'il est enregistré :"),
+                        hinweise, true);
+}
+
+void TVuvedazeDialog::zeigeHinweise(const QStringList& hinweise) {
+    if (m_hinweisanzeige) {
+        m_hinweisanzeige(hinweise);
+        return;
+    }
+    hinweisliste(tr3("Die Übertragung ist fertig. Diese Angaben stehen verkürzt oder gar nicht in den Meldedateien:",
+                     "The transfer is done. These details are shortened in the entry files or missing from them:",
+                     "Le transfert est terminé. Ces indications sont abrégées dans les fichiers ou en sont absentes :"),
+                 hinweise, false);
+}
+
+bool TVuvedazeDialog::hinweisliste(const QString& kopf, const QStringList& hinweise, bool frage) {
     QDialog d(this);
-    d.setObjectName(QStringLiteral("Exporthinweise"));
+    d.setObjectName(frage ? QStringLiteral("Exporthinweise") : QStringLiteral("Transferhinweise"));
     d.setWindowTitle(QStringLiteral("Zoriroda"));
     auto* layout = new QVBoxLayout(&d);
-    auto* text = new QLabel(tr3("Die gewählten Meldedateien können nicht alles so tragen, wie es gespeichert ist:",
-                                "The chosen entry files cannot carry everything as it is stored:",
-                                "Les fichiers choisis ne peuvent pas porter tout tel qu'il est enregistré :"),
-                            &d);
+    auto* text = new QLabel(kopf, &d);
     text->setWordWrap(true);
     layout->addWidget(text);
     auto* liste = new QPlainTextEdit(hinweise.join(QLatin1Char('\n')), &d);
@@ -606,9 +621,13 @@ bool TVuvedazeDialog::frageHinweise(const QStringList& hinweise) {
     liste->setFont(arial(8, false));
     layout->addWidget(liste);
     auto* knoepfe = new QDialogButtonBox(&d);
-    knoepfe->addButton(tr3("Trotzdem übertragen", "Transfer all the same", "Transférer quand même"),
-                       QDialogButtonBox::AcceptRole);
-    knoepfe->addButton(tr3("Abbrechen", "Stop", "Arrêter"), QDialogButtonBox::RejectRole);
+    if (frage) {
+        knoepfe->addButton(tr3("Trotzdem übertragen", "Transfer all the same", "Transférer quand même"),
+                           QDialogButtonBox::AcceptRole);
+        knoepfe->addButton(tr3("Abbrechen", "Stop", "Arrêter"), QDialogButtonBox::RejectRole);
+    } else {
+        knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    }
     connect(knoepfe, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     connect(knoepfe, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     layout->addWidget(knoepfe);

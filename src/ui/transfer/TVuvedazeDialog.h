@@ -71,6 +71,10 @@ public:
     // an entry out; true goes on. Replaceable for tests (the default shows the whole list).
     using Hinweisfrage = std::function<bool(const QStringList& hinweise)>;
     void setzeHinweisfrage(Hinweisfrage f) { m_hinweisfrage = std::move(f); }
+    // Shows the notes of a finished transfer (the default: the same list with an OK button, as a
+    // message would cut them at 255 characters). Replaceable for tests.
+    using Hinweisanzeige = std::function<void(const QStringList& hinweise)>;
+    void setzeHinweisanzeige(Hinweisanzeige f) { m_hinweisanzeige = std::move(f); }
     // Replaces the competition details dialog's exec (tests).
     using Detailsoeffner = std::function<void(QWidget* eltern)>;
     void setzeDetailsoeffner(Detailsoeffner f) { m_detailsoeffner = std::move(f); }
@@ -88,6 +92,9 @@ private:
     // The names of the files the chosen formats give, below the counts of the summary.
     void zeigeMeldedateien();
     bool frageHinweise(const QStringList& hinweise);
+    void zeigeHinweise(const QStringList& hinweise);
+    // The notes as a list below `kopf`; with `frage` the user goes on or stops (true goes on).
+    bool hinweisliste(const QString& kopf, const QStringList& hinweise, bool frage);
     // Says where the PDF printouts went and offers to open them.
     void zeigePdfDateien();
 
@@ -112,6 +119,7 @@ private:
     QCheckBox* m_format[4]; // DSV 5, DSV 7, DSV 8, Lenex
     QPushButton* m_details;
     Hinweisfrage m_hinweisfrage;
+    Hinweisanzeige m_hinweisanzeige;
     Detailsoeffner m_detailsoeffner;
     Aenderungsanzeige* m_aenderungen; // since the last submission, below the buttons
     Meldefristanzeige* m_frist;       // entry deadline and missed qualifying times, below that

@@ -21,6 +21,9 @@
 #include <QTest>
 #include <optional>
 #include <QTimeEdit>
+#include <QTimer>
+#include <QApplication>
+#include <QDialog>
 
 using namespace zr;
 
@@ -98,6 +101,8 @@ private Q_SLOTS:
             gefragt = h;
             return antwort;
         });
+        QStringList danach;
+        d.setzeHinweisanzeige([&](const QStringList& h) { danach = h; });
         d.show();
         bestaetigeUndOK(d);
         QVERIFY2(gefragt.join(QLatin1Char('\n')).contains(QStringLiteral("Lenex has no place")), qPrintable(gefragt.join(QLatin1Char('\n'))));
@@ -108,9 +113,49 @@ private Q_SLOTS:
         gefragt.clear();
         QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("SchalterOK")), Qt::LeftButton);
         QVERIFY(!gefragt.isEmpty());
+        QCOMPARE(danach, gefragt);
         QCOMPARE(exportDateien().size(), 1);
         const QString inhalt = archivInhalt();
         QVERIFY2(inhalt.contains(QStringLiteral(".DSV\n")) && inhalt.contains(QStringLiteral("-Me.lef\n")), qPrintable(inhalt));
+    }
+
+    // After the run the notes come as the whole list in a window of their own: a message
+    // would cut them at 255 characters.
+    void notesAfterTheTransferAreShownWhole() {
+        Wettkampfdetails w;
+        w.formate = {Exportformat::Dsv5, Exportformat::Dsv7, Exportformat::Dsv8, Exportformat::Lenex};
+        schreibeDetails(dir->path(), w);
+        TVuvedazeDialog d;
+        d.setzeGeraetefabrik([](QPrinter&) { return std::make_unique<ZeichenAufzeichnung>(); });
+        QStringList gefragt;
+        d.setzeHinweisfrage([&](const QStringList& h) {
+            gefragt = h;
+            return true;
+        });
+        QString gezeigtesFenster, liste;
+        QTimer::singleShot(0, this, [&] {
+            // Polls until the list is open; a real modal window runs its own event loop.
+            auto* t = new QTimer(this);
+            connect(t, &QTimer::timeout, this, [&, t] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (!w || w->objectName() != QLatin1String("Transferhinweise"))
+                    return;
+                t->stop();
+                t->deleteLater();
+                gezeigtesFenster = w->objectName();
+                liste = w->findChild<QPlainTextEdit*>(QStringLiteral("MemoHinweise"))->toPlainText();
+                qobject_cast<QDialog*>(w)->accept();
+            });
+            t->start(10);
+        });
+        d.show();
+        bestaetigeUndOK(d);
+        QCOMPARE(gezeigtesFenster, QStringLiteral("Transferhinweise"));
+        QVERIFY(!gefragt.isEmpty());
+        for (const QString& h : gefragt)
+            QVERIFY2(liste.contains(h), qPrintable(h));
+        QVERIFY(!hinweise->texte().join(QLatin1Char('\n')).contains(QStringLiteral("Lenex has no place")));
+        QCOMPARE(exportDateien().size(), 1);
     }
 
     void detailsDialogShowsTheDefaultsAndStoresWhatIsChanged() {
