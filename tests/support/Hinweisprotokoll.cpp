@@ -43,9 +43,14 @@ Hinweisprotokoll::Hinweisprotokoll(std::vector<int> antworten, Fragen fragen, st
     setzeHilfeHandler([this](const QString& thema) { hilfe << thema; });
 }
 
+Hinweisprotokoll::Hinweisprotokoll(OhneHandler, std::vector<int> antworten, std::source_location wo)
+    : m_antworten(antworten.begin(), antworten.end()), m_fragen(Fragen::Skript), m_wo(wo), m_handler(false) {}
+
 Hinweisprotokoll::~Hinweisprotokoll() {
-    setzeHinweisHandler({});
-    setzeHilfeHandler({});
+    if (m_handler) {
+        setzeHinweisHandler({});
+        setzeHilfeHandler({});
+    }
     if (!m_antworten.empty())
         meldeTestfehler(QStringLiteral("%1 scripted answer(s) left: no question took them").arg(m_antworten.size()), m_wo);
 }

@@ -67,8 +67,15 @@ public:
     std::vector<Hinweis> gezeigt;
     QStringList hilfe;
 
-private:
+protected:
+    // For a recorder fed another way (the real message dialog's test seam): installs no handler.
+    struct OhneHandler {};
+    Hinweisprotokoll(OhneHandler, std::vector<int> antworten, std::source_location wo);
+    // Records the message and gives the answer the program gets.
     int zeige(Hinweis h);
+
+private:
+    bool m_handler = true;
 
     std::deque<int> m_antworten;
     Fragen m_fragen;

@@ -3,6 +3,7 @@
 #include "core/main/Global.h"
 #include "core/main/Win1252.h"
 #include "core/records/MeldungRecords.h"
+#include "support/Dialogprotokoll.h"
 #include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "ui/import/TImportDialog.h"
@@ -32,8 +33,7 @@ struct Programm {
     test::UhrEinsatz uhr;
     THauptbildschirm haupt;
     THinweisTrans hinweis;
-    QStringList meldungen;
-    QList<int> antworten; // the button position pressed in turn: 2 the single OK, 1 Yes and 3 No of two
+    test::Dialogprotokoll hinweise;
     QStringList gewaehlt, bestaetigt, berichtet;
     QString datei = definition("gross.DSV8");
     bool bestaetigen = true;
@@ -51,10 +51,6 @@ struct Programm {
         haupt.setzeAktuellesVerzeichnis(dir);
         haupt.setzeSchriftfamilien([] { return QStringList{u"Liberation Sans"_s}; });
         haupt.setzeBeenden([](int) {});
-        THinweisTrans::setzePruefhaken([this](THinweisTrans& d) {
-            meldungen << d.text();
-            return antworten.isEmpty() ? 2 : antworten.takeFirst();
-        });
         haupt.setzeImportAblauf([this] {
             ImportSchritte s;
             s.dateiWaehlen = [this] {
@@ -71,7 +67,6 @@ struct Programm {
         });
         haupt.FormActivate();
     }
-    ~Programm() { THinweisTrans::setzePruefhaken(nullptr); }
     bool sichtbar(const QString& name) const {
         auto* w = haupt.findChild<QWidget*>(name);
         return w && w->isVisibleTo(&haupt);
@@ -113,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(p.anzeige().contains(u"Internationales Frühjahrsschwimmfest"_s));
         QVERIFY(p.anzeige().contains(u"03.04.2027  -  04.04.2027"_s));
         QCOMPARE(test::readAll(p.dir + u"/WkTitel.dat"_s).size(), 10 * 774);
-        QVERIFY(p.meldungen.isEmpty());
+        QVERIFY(p.hinweise.gezeigt.empty());
     }
 
     void abgelehnteDateiUndAbbruchAendernNichts() {
@@ -126,8 +121,9 @@ private Q_SLOTS:
         p.datei = p.dir + u"/Meldung.DSV8"_s;
         test::writeAll(p.datei, "FORMAT:Vereinsmeldeliste;8;\r\n");
         p.haupt.ImageImportMouseUp();
-        QVERIFY2(p.meldungen.size() == 1, qPrintable(p.meldungen.join(u"\n---\n"_s)));
-        QVERIFY2(p.meldungen[0].contains(u"Zeile 1: dies ist eine Meldeliste"_s), qPrintable(p.meldungen[0]));
+        QVERIFY2(p.hinweise.texte().size() == 1, qPrintable(p.hinweise.texte().join(u"\n---\n"_s)));
+        QVERIFY2(p.hinweise.texte()[0].contains(u"Zeile 1: dies ist eine Meldeliste"_s),
+                 qPrintable(p.hinweise.texte()[0]));
         QCOMPARE(test::readAll(p.dir + u"/WkTitel.dat"_s), vorher);
         QVERIFY(p.berichtet.isEmpty());
     }
@@ -149,14 +145,14 @@ private Q_SLOTS:
         QVERIFY(p.sichtbar(u"PanelMeldungen"_s));
         const QByteArray vorher = test::readAll(p.dir + u"/WkTitel.dat"_s);
 
-        p.antworten = {3}; // No
+        p.hinweise.antworte({ErgebnisNo});
         p.haupt.ImageImportMouseUp();
-        QVERIFY2(p.meldungen.size() == 1, qPrintable(p.meldungen.join(u"\n---\n"_s)));
-        QVERIFY2(p.meldungen[0].contains(u"Entries are already stored"_s), qPrintable(p.meldungen[0]));
+        QVERIFY2(p.hinweise.texte().size() == 1, qPrintable(p.hinweise.texte().join(u"\n---\n"_s)));
+        QVERIFY2(p.hinweise.texte()[0].contains(u"Entries are already stored"_s), qPrintable(p.hinweise.texte()[0]));
         QVERIFY(p.gewaehlt.isEmpty()); // asked before the file is chosen
         QCOMPARE(test::readAll(p.dir + u"/WkTitel.dat"_s), vorher);
 
-        p.antworten = {1}; // Yes
+        p.hinweise.antworte({ErgebnisYes});
         p.haupt.ImageImportMouseUp();
         QCOMPARE(p.berichtet.size(), 1);
         QVERIFY2(p.berichtet[0].contains(u"Archiv/2027-01-05-Herbstpokal-Kleinstadt"_s), qPrintable(p.berichtet[0]));

@@ -2,6 +2,7 @@
 #include "app/Programm.h"
 #include "core/main/Global.h"
 #include "core/main/Hinweis.h"
+#include "support/Dialogprotokoll.h"
 #include "support/TestSupport.h"
 #include "ui/club/TmeldenderVerein.h"
 #include "ui/main/BildSchalter.h"
@@ -112,7 +113,7 @@ struct Lauf {
     QString dir;
     std::unique_ptr<Programm> p;
     test::UhrEinsatz uhr;
-    QStringList meldungen;
+    test::Dialogprotokoll hinweise;
     int beendet = -1;
 
     Lauf(bool mitVerein, bool mitStunden, const QStringList& vereinsdateien = {}) {
@@ -136,14 +137,9 @@ struct Lauf {
         h.setzeAktuellesVerzeichnis(dir);
         h.setzeSchriftfamilien([] { return QStringList{u"Liberation Sans"_s}; });
         h.setzeBeenden([this](int c) { beendet = c; });
-        THinweisTrans::setzePruefhaken([this](THinweisTrans& d) {
-            meldungen << d.text();
-            return 2;
-        });
         h.FormActivate();
     }
     ~Lauf() {
-        THinweisTrans::setzePruefhaken(nullptr);
         p.reset();
         setzeHilfeHandler(nullptr);
         setzeHilfedatei(QString());
@@ -207,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(test::readAll(l.dir + u"/Kari.Dat"_s), kariPlatzhalter());
         QCOMPARE(test::readAll(l.dir + u"/Bemerk.Dat"_s), QByteArray("\r\n"));
         QCOMPARE(sortiert(l.sichtbar()), sortiert(kOhneVerein));
-        QVERIFY(l.meldungen.isEmpty());
+        QVERIFY(l.hinweise.gezeigt.empty());
     }
 
     // The club saved in its dialog: the entry, relay and officials buttons appear.
@@ -229,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(g_gezeigt, 1);
         QCOMPARE(l.saetze("m_Verein.dat", 380), qint64(2));
         QCOMPARE(sortiert(l.sichtbar()), sortiert(kMitVerein));
-        QVERIFY(l.meldungen.isEmpty());
+        QVERIFY(l.hinweise.gezeigt.empty());
     }
 
     // Which buttons the data give, with files of the club from an earlier run.
@@ -265,8 +261,9 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(l.dir + u"/m_Verein.dat"_s));
         l.h().DeutschClick();
         QCOMPARE(g_gezeigt, 0);
-        QCOMPARE(l.meldungen.size(), 1);
-        QVERIFY2(l.meldungen[0].contains(u"Verein.dat"_s, Qt::CaseInsensitive), qPrintable(l.meldungen[0]));
+        QCOMPARE(l.hinweise.texte().size(), 1);
+        QVERIFY2(l.hinweise.texte()[0].contains(u"Verein.dat"_s, Qt::CaseInsensitive),
+                 qPrintable(l.hinweise.texte()[0]));
         QVERIFY(!QFile::exists(l.dir + u"/m_Verein.dat"_s)); // not created behind the user's back
         QVERIFY(l.sichtbar().contains(u"PanelExit"_s));
     }

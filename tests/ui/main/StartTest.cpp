@@ -1,4 +1,5 @@
 // The start-up of the main screen over real program directories, with an injected clock.
+#include "support/Dialogprotokoll.h"
 #include "support/Hinweisprotokoll.h"
 #include "support/TestSupport.h"
 #include "core/main/Global.h"
@@ -74,6 +75,7 @@ struct Programm {
     TAboutBoxTrans about;
     TTitelbildschirm titel;
     QList<Meldung> meldungen;
+    test::Dialogprotokoll hinweise;
     int beendet = -1;
 
     explicit Programm(const QString& dir, QStringList schriften = {QStringLiteral("DejaVu Sans"),
@@ -85,15 +87,14 @@ struct Programm {
         haupt.setzeAktuellesVerzeichnis(dir);
         haupt.setzeSchriftfamilien([schriften] { return schriften; });
         haupt.setzeBeenden([this](int c) { beendet = c; });
-        THinweisTrans::setzePruefhaken([this](THinweisTrans& d) {
+        // The recorder answers; what the real dialog shows besides its text is kept here.
+        hinweise.ansehen([this](THinweisTrans& d) {
             Meldung m{d.text(), d.windowTitle(), {}, d.sichtbaresSymbol() ? d.sichtbaresSymbol()->objectName() : u""_s};
             for (ArtSchalter* s : d.sichtbareSchalter())
                 m.knoepfe << s->text();
             meldungen << m;
-            return 2;
         });
     }
-    ~Programm() { THinweisTrans::setzePruefhaken(nullptr); }
     bool sichtbar(const QString& name) const {
         auto* w = haupt.findChild<QWidget*>(name);
         return w && w->isVisibleTo(&haupt);
