@@ -37,7 +37,7 @@ class Hinweisprotokoll {
 public:
     enum class Fragen {
         Skript, // questions take the scripted answers
-        Vorgabe // questions take their default button: for walking every form, not for a test
+        Vorgabe // questions take their default button: for walking every form, where no question is meant
     };
     explicit Hinweisprotokoll(std::initializer_list<int> antworten = {},
                               std::source_location wo = std::source_location::current());
