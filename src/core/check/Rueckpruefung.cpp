@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QHash>
 
+#include <utility>
+#include <vector>
+
 #include <functional>
 
 namespace zr {
@@ -92,18 +95,30 @@ void vergleicheStarts(const E& e, const QList<StandStart>& soll, const QList<Sta
 // Pairs equal entities of both lists in order; `paar` compares a matched pair.
 template <class T, class Paar>
 void vergleicheListen(const QList<T>& soll, const QList<T>& ist, QStringList& aus, Paar paar) {
-    // Indices of the file's entities by key, earliest first; a big club has thousands.
-    QHash<QString, QList<qsizetype>> frei;
-    for (qsizetype i = ist.size() - 1; i >= 0; --i)
-        frei[schluessel(ist[i])].append(i);
+    // The file's entities by key, a big club has thousands: the earliest not yet matched of each
+    // key, and from each the next one with the same key (-1: none).
+    QHash<QString, qsizetype> frei;
+    frei.reserve(ist.size());
+    std::vector<qsizetype> naechste(size_t(ist.size()), -1);
+    for (qsizetype i = ist.size() - 1; i >= 0; --i) {
+        QString k = schluessel(ist[i]);
+        const auto it = frei.find(k);
+        if (it == frei.end()) {
+            frei.insert(std::move(k), i);
+        } else {
+            naechste[size_t(i)] = *it;
+            *it = i;
+        }
+    }
     QList<bool> benutzt(ist.size(), false);
     for (const T& s : soll) {
         const auto it = frei.find(schluessel(s));
-        if (it == frei.end() || it->isEmpty()) {
+        if (it == frei.end() || *it < 0) {
             aus << fehltInDatei(wer(s));
             continue;
         }
-        const qsizetype treffer = it->takeLast();
+        const qsizetype treffer = *it;
+        *it = naechste[size_t(treffer)];
         benutzt[treffer] = true;
         paar(s, ist[treffer]);
     }
