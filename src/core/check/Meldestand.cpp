@@ -51,7 +51,10 @@ std::vector<QString> wkNummern(const Meldedaten& d) {
 template <class R>
 QList<StandStart> starts(const R& satz, const std::vector<QString>& nr, bool mitStunden) {
     QList<StandStart> l;
-    l.reserve(AnzahlMeldungen);
+    int belegte = 0; // a big club's thousands of lists: no room beyond their starts
+    for (int i = 0; i < AnzahlMeldungen; ++i)
+        belegte += satz.WkIndex(i) > 0;
+    l.reserve(belegte);
     for (int i = 0; i < AnzahlMeldungen; ++i) {
         const qint16 idx = satz.WkIndex(i);
         if (idx <= 0)

@@ -682,7 +682,10 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
     const auto starts = [&](const auto& satz, qint64 r, const QString& pfad, const EignungsFelder& felder,
                             const QString& wer) {
         QList<ExStart> liste;
-        liste.reserve(AnzahlMeldungen);
+        int belegte = 0; // the list is kept for the whole transfer: no room beyond its starts
+        for (int i = 0; i < AnzahlMeldungen; ++i)
+            belegte += satz.WkIndex(i) > 0;
+        liste.reserve(belegte);
         for (int i = 0; i < AnzahlMeldungen; ++i) {
             const qint16 idx = satz.WkIndex(i);
             if (idx <= 0)
