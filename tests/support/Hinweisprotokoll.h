@@ -75,12 +75,11 @@ protected:
     int zeige(Hinweis h);
 
 private:
-    bool m_handler = true;
-
     std::deque<int> m_antworten;
     Fragen m_fragen;
     quint8 m_immer = KnopfCustom;
     std::source_location m_wo;
+    bool m_handler = true;
     std::function<void(const Hinweis&)> m_beimZeigen;
 };
 
