@@ -137,14 +137,14 @@ private Q_SLOTS:
             // Polls until the list is open; a real modal window runs its own event loop.
             auto* t = new QTimer(this);
             connect(t, &QTimer::timeout, this, [&, t] {
-                QWidget* w = QApplication::activeModalWidget();
-                if (!w || w->objectName() != QLatin1String("Transferhinweise"))
+                QWidget* fenster = QApplication::activeModalWidget();
+                if (!fenster || fenster->objectName() != QLatin1String("Transferhinweise"))
                     return;
                 t->stop();
                 t->deleteLater();
-                gezeigtesFenster = w->objectName();
-                liste = w->findChild<QPlainTextEdit*>(QStringLiteral("MemoHinweise"))->toPlainText();
-                qobject_cast<QDialog*>(w)->accept();
+                gezeigtesFenster = fenster->objectName();
+                liste = fenster->findChild<QPlainTextEdit*>(QStringLiteral("MemoHinweise"))->toPlainText();
+                qobject_cast<QDialog*>(fenster)->accept();
             });
             t->start(10);
         });
