@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Win1252.h"
 
@@ -118,6 +119,15 @@ void bindeProgramm(const QString& dir, char sprache) {
     G().zuruecksetzen();
     G().setzeProgrammverzeichnis(QDir::toNativeSeparators(dir));
     G().Sprache = sprache;
+}
+
+QString fehlerText(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const IoFehler& e) {
+        return e.text();
+    }
+    return {};
 }
 
 } // namespace zr::test

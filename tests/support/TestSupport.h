@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace zr::test {
@@ -59,6 +60,9 @@ QString vergleicheGolden(const QString& erwartetPfad, const QByteArray& ist);
 QString unterschied(const QByteArray& erwartet, const QByteArray& ist);
 // The case folders directly below `dir`, sorted by name.
 QStringList fallOrdner(const QString& dir);
+
+// The text of the IoFehler that `f` raises; empty when it raises none.
+QString fehlerText(const std::function<void()>& f);
 
 // Points the shared state at `dir` with the given language, as the start-up does.
 void bindeProgramm(const QString& dir, char sprache = 'D');

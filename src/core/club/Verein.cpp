@@ -42,9 +42,7 @@ std::optional<VereinAngaben> LeseVerein() {
     Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
     if (f->size() <= 1)
         return std::nullopt;
-    TVereinRecord& s = G().VereinSatz;
-    f->seek(1);
-    f->read(s);
+    const TVereinRecord& s = G().VereinSatz = f->readAt<TVereinRecord>(1);
     VereinAngaben a;
     a.Vereinsname = ausCp1252(s.Vereinsname());
     a.Partner = ausCp1252(s.Partner());
@@ -83,8 +81,7 @@ void SchreibeVerein(const VereinAngaben& a) {
     s.setTelefon(feld(a.Telefon));
     s.setFax(feld(OhneAngabe(a.Fax)));
     s.seteMail(feld(OhneAngabe(a.eMail)));
-    f->seek(1);
-    f->write(s);
+    f->writeAt(1, s);
     f->close();
 }
 

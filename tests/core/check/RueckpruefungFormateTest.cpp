@@ -43,15 +43,6 @@ Datei schreibe(Exportformat f, const std::function<void(Exportmodell&)>& aendere
     return d;
 }
 
-QString fehlerText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const IoFehler& e) {
-        return e.text();
-    }
-    return {};
-}
-
 TEST(RueckpruefungFormate, UnbeschaedigteDateienStimmen) {
     for (Exportformat f : {Exportformat::Dsv7, Exportformat::Dsv8, Exportformat::Lenex}) {
         SCOPED_TRACE(formatKennung(f).toStdString());

@@ -36,15 +36,6 @@ Geschrieben schreibe(const QString& fall, char sprache = 'E') {
     return g;
 }
 
-QString fehlerText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const IoFehler& e) {
-        return e.text();
-    }
-    return {};
-}
-
 TEST(Rueckpruefung, UnbeschaedigteDateienAllerFaelleStimmen) {
     for (const QString& fall : faelle(kCases)) {
         SCOPED_TRACE(fall.toStdString());

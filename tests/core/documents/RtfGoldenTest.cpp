@@ -117,8 +117,6 @@ void seitenumbruch(Programm& p, TLaufDaten& l) {
     l.Versicherungen = versicherungenD();
 }
 
-void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
-
 const Fall faelle[] = {
     {"leer", leererVerein},
     {"voll", vollerVerein},

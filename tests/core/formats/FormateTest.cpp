@@ -126,10 +126,11 @@ void vergleicheMitSaetzen(const Geschrieben& g, Exportformat f) {
         EXPECT_EQ(p.jahrgang, txt(r.Jahrgang()).toInt());
         EXPECT_EQ(p.geschlecht, QLatin1Char(r.Geschlecht()));
         const QString pass = txt(r.WkPassNr());
-        if (lenex)
+        if (lenex) {
             EXPECT_EQ(p.pass, pass);
-        else
+        } else {
             EXPECT_EQ(p.dsvId, QRegularExpression(QStringLiteral("^\\d{1,6}$")).match(pass).hasMatch() ? pass.toLongLong() : 0);
+        }
         EignungsFelder felder;
         felder.jahrgang = r.Jahrgang();
         felder.geschlecht = r.Geschlecht() == 'M' ? 0 : r.Geschlecht() == 'W' ? 1 : -1;
@@ -145,8 +146,9 @@ void vergleicheMitSaetzen(const Geschrieben& g, Exportformat f) {
         const GeleseneStaffel& s = m.staffeln.at(n++);
         EXPECT_EQ(s.nummer, r.StaffelNr()) << "the whole team number";
         EXPECT_EQ(s.name, txt(r.Altersklasse()));
-        if (lenex)
+        if (lenex) {
             EXPECT_EQ(s.geschlecht, QLatin1Char(r.Geschlecht()));
+        }
         EignungsFelder felder;
         felder.einzelmodus = false;
         felder.geschlecht = r.Geschlecht() == 'M' ? 0 : r.Geschlecht() == 'W' ? 1 : 2;

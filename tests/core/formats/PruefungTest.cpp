@@ -103,8 +103,9 @@ TEST_P(Pruefung, NenntDateiSatzUndFeld) {
     ASSERT_NE(gefunden, nullptr) << liste.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(gefunden->formate, z.formate) << gefunden->text.toStdString();
     EXPECT_TRUE(gefunden->text.contains(QLatin1String(z.datei), Qt::CaseInsensitive)) << gefunden->text.toStdString();
-    if (*z.feld)
+    if (*z.feld) {
         EXPECT_TRUE(gefunden->text.contains(QLatin1String(z.feld))) << gefunden->text.toStdString();
+    }
     // Format 5 keeps its own rules: with it alone nothing is found.
     EXPECT_TRUE(BereiteExportVor(d, {F::Dsv5}).befunde.isEmpty());
     // A finding of one format only does not touch the other formats.

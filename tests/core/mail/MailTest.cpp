@@ -167,11 +167,12 @@ TEST(Kennwort, SessionThenEnvironmentThenKeychainThenTheQuestion) {
         EXPECT_EQ(ermittleKennwort(e, frage(f.antwort), &warum), f.erwartet) << f.was;
         EXPECT_EQ(gefragt, f.fragen) << f.was;
         // Why there is none, the keychain's real reason included (it says only "Unknown error").
-        if (f.erwartet.isEmpty())
+        if (f.erwartet.isEmpty()) {
             EXPECT_TRUE(warum.contains(QLatin1String(
                 "neither in ZORIRODA_SMTP_PASSWORD nor in the keychain (no keychain can be reached: the session bus "
                 "/nonexistent/zoriroda-test-bus does not exist)")))
                 << warum.toStdString();
+        }
     }
     // The answer is held for the run: not asked again.
     vergissSitzungsKennwort();
