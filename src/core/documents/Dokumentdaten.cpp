@@ -36,7 +36,7 @@ QList<Belegung> Listeninhalt::belegung() const {
     for (const Listenblock& b : bloecke) {
         Belegung& belegt = alle.emplace_back();
         for (int s = 0; s < AnzahlMeldungen; ++s)
-            belegt[size_t(s)] = b.starts[size_t(s)].has_value();
+            belegt[size_t(s)] = b.hat(s);
     }
     return alle;
 }
@@ -87,7 +87,11 @@ void liesBloecke(const QList<R>& saetze, QList<Listenblock>& bloecke, WkNummern&
         felder(r, b);
         for (int s = 0; s < AnzahlMeldungen; ++s)
             if (r.WkIndex(s) > 0)
-                b.starts[size_t(s)] = Listenstart{wkNr(r.WkIndex(s)), ZeitAnzeigeform(r.Meldezeit(s))};
+                b.belegt |= quint32(1) << s;
+        b.starts.reserve(std::popcount(b.belegt));
+        for (int s = 0; s < AnzahlMeldungen; ++s)
+            if (r.WkIndex(s) > 0)
+                b.starts.append(Listenstart{wkNr(r.WkIndex(s)), ZeitAnzeigeform(r.Meldezeit(s))});
     }
 }
 

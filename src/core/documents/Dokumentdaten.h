@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <array>
+#include <bit>
 #include <optional>
 
 namespace zr {
@@ -44,7 +45,15 @@ struct Listenblock {
     QByteArray familienname, vorname, jahrgang, wkPassNr; // a swimmer
     quint8 staffelNr = 0;                                 // a relay team
     QByteArray altersklasse;
-    std::array<std::optional<Listenstart>, AnzahlMeldungen> starts;
+    // A big club has thousands of blocks, most slots empty: only the filled ones are kept.
+    quint32 belegt = 0;         // bit s: slot s holds a start
+    QList<Listenstart> starts;  // the starts of the filled slots, in slot order
+
+    bool hat(int slot) const { return (belegt >> slot) & 1u; }
+    // The start in `slot`, which must be filled.
+    const Listenstart& start(int slot) const {
+        return starts.at(std::popcount(belegt & ((quint32(1) << slot) - 1)));
+    }
 };
 
 struct Listeninhalt {

@@ -60,7 +60,7 @@ void DruckeListe(Druck& d, const Listeninhalt& daten, const Seitenplan& plan) {
                 break;
             case Planzeile::Start: {
                 const Listenblock& b = daten.bloecke.at(z.index);
-                const Listenstart& start = *b.starts[size_t(z.slot)];
+                const Listenstart& start = b.start(z.slot);
                 d.Ausrichten(Ausrichtung::Rechts);
                 d.TextAus(1830, z.y, start.wkNr);
                 d.TextAus(b.staffel ? 2180 : 2190, z.y, start.zeit);

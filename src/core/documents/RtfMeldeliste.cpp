@@ -191,7 +191,7 @@ void schreibeListe(const Listeninhalt& e, const Seitenplan& plan,
                 d.teil(kopf(e.bloecke.at(z.index), z.art == Planzeile::BlockkopfWeiter));
                 break;
             case Planzeile::Start: {
-                const Listenstart& start = *e.bloecke.at(z.index).starts[size_t(z.slot)];
+                const Listenstart& start = e.bloecke.at(z.index).start(z.slot);
                 if (!z.aufKopfzeile) {
                     d.zeile("}" + TE);
                     d.teil("{\\plain \\fs18 \\f1\\fs18 \\tab \\ul0 \\tab \\ul0 \\tab ");

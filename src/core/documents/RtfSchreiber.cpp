@@ -170,6 +170,10 @@ void Datei::zeile(const QByteArray& text) {
     m_inhalt += "\r\n";
 }
 
-QByteArray Datei::schliesse() { return std::exchange(m_inhalt, QByteArray()); }
+// Pages are held until they are deflated: each gives back what its reserve left unused.
+QByteArray Datei::schliesse() {
+    m_inhalt.squeeze();
+    return std::exchange(m_inhalt, QByteArray());
+}
 
 } // namespace zr::rtf

@@ -82,23 +82,29 @@ public:
                 }
             betroffen.namen = namen.join(QStringLiteral(", ")) + QStringLiteral(" – ");
         }
+        // Thousands of findings name the same few files: they share one copy of each path.
+        if (datei != m_letzteDatei) {
+            m_letzteDatei = datei;
+            m_letzteNativ = native(datei);
+        }
+        const QString& pfad = m_letzteNativ;
         QString ort;
         if (satz >= 0 && !feld.isEmpty())
             ort = tr3("Datei \"%1\", Satz %2, Feld %3", "File \"%1\", record %2, field %3",
                       "Fichier \"%1\", enregistrement %2, champ %3")
-                      .arg(native(datei), QString::number(satz), feld);
+                      .arg(pfad, QString::number(satz), feld);
         else if (satz >= 0)
             ort = tr3("Datei \"%1\", Satz %2", "File \"%1\", record %2", "Fichier \"%1\", enregistrement %2")
-                      .arg(native(datei), QString::number(satz));
+                      .arg(pfad, QString::number(satz));
         else if (!feld.isEmpty())
             ort = tr3("Datei \"%1\", Feld %2", "File \"%1\", field %2", "Fichier \"%1\", champ %2")
-                      .arg(native(datei), feld);
+                      .arg(pfad, feld);
         else
-            ort = tr3("Datei \"%1\"", "File \"%1\"", "Fichier \"%1\"").arg(native(datei));
+            ort = tr3("Datei \"%1\"", "File \"%1\"", "Fichier \"%1\"").arg(pfad);
         Befund b;
         b.art = art;
         b.formate = betroffen.formate;
-        b.datei = native(datei);
+        b.datei = pfad;
         b.satz = satz;
         b.feld = feld;
         b.text.reserve(betroffen.namen.size() + ort.size() + was.size() + 2);
@@ -124,6 +130,7 @@ private:
     };
     QList<Exportformat> m_neu;
     QHash<int, Betroffen> m_betroffen; // by the formats concerned
+    QString m_letzteDatei, m_letzteNativ;
 };
 
 QString semikolonText(const QString& t) {
@@ -796,7 +803,8 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
         m.staffeln << st;
     }
 
-    erg.befunde = s.m_befunde;
+    erg.befunde = std::move(s.m_befunde);
+    erg.befunde.squeeze();
     return erg;
 }
 
