@@ -247,13 +247,6 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         const Dokumentkopf kopf = liesDokumentkopf();
         bau.fuegeHinzu({MeldebogenName(lauf), RtfMeldebogen(lauf, lauf.Namensteil, kopf)}, Bogen);
 
-        // The files of the new formats are made and read back beside the Format 5 file and the
-        // list pages; their files and errors come in the order of making one after the other.
-        QList<NeueMeldedateien::Auftrag> auftraege;
-        for (const Neu& n : neue)
-            auftraege << NeueMeldedateien::Auftrag{n.format, n.name, verbinde(dir, n.name)};
-        NeueMeldedateien neueDateien(export_.modell, daten, auftraege);
-
         // The counters belong to this run: a repeated run after a failed one starts from 0 again.
         lauf.AnzahlKampfrichter = 0;
         lauf.AnzahlSchwimmerStaffeln = 0;
@@ -277,16 +270,13 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         } catch (...) {
             listenFehler = std::current_exception();
         }
-        QList<Archiveintrag> neueGemacht;
-        try {
-            neueDateien.warte(neueGemacht);
-        } catch (...) {
-            for (Archiveintrag& e : neueGemacht)
-                bau.fuegeHinzu(std::move(e), NeueFormate);
-            throw;
-        }
-        for (Archiveintrag& e : neueGemacht)
-            bau.fuegeHinzu(std::move(e), NeueFormate);
+        // The files of the new formats come after the list pages, one at a time: made beside
+        // them, both working sets would be held at once. Each is deflated while the next is made.
+        QList<NeuerAuftrag> auftraege;
+        for (const Neu& n : neue)
+            auftraege << NeuerAuftrag{n.format, n.name, verbinde(dir, n.name)};
+        MacheNeueMeldedateien(export_.modell, daten, auftraege,
+                              [&](Archiveintrag e) { bau.fuegeHinzu(std::move(e), NeueFormate); });
         if (listenFehler)
             std::rethrow_exception(listenFehler);
 

@@ -1,5 +1,5 @@
-// The files of the new formats made on a thread of their own: in the order asked, byte for
-// byte what the writers give, and a failed read-back raised with the files made up to it.
+// The files of the new formats made one after the other: in the order asked, byte for byte
+// what the writers give, and a failed read-back raised with the files made up to it.
 #include "Basisfall.h"
 #include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
@@ -24,7 +24,7 @@ protected:
         m_daten = LeseMeldedaten();
         m_modell = BereiteExportVor({}, {Exportformat::Dsv7, Exportformat::Dsv8, Exportformat::Lenex}, m_daten).modell;
     }
-    QList<NeueMeldedateien::Auftrag> auftraege() const {
+    QList<NeuerAuftrag> auftraege() const {
         return {{Exportformat::Dsv7, QStringLiteral("a.DSV7"), m_dir->path() + QStringLiteral("/a.DSV7")},
                 {Exportformat::Lenex, QStringLiteral("c.lef"), m_dir->path() + QStringLiteral("/c.lef")},
                 {Exportformat::Dsv8, QStringLiteral("b.DSV8"), m_dir->path() + QStringLiteral("/b.DSV8")}};
@@ -36,8 +36,7 @@ protected:
 
 TEST_F(NeueMeldedateienTest, DieDateienKommenInDerGefragtenReiheHinterDieSchonGemachten) {
     QList<Archiveintrag> dateien{{QStringLiteral("x.DSV"), "Format 5"}};
-    NeueMeldedateien neu(m_modell, m_daten, auftraege());
-    neu.warte(dateien);
+    MacheNeueMeldedateien(m_modell, m_daten, auftraege(), [&](Archiveintrag e) { dateien << std::move(e); });
     ASSERT_EQ(dateien.size(), 4);
     EXPECT_EQ(dateien[0].name, QStringLiteral("x.DSV"));
     EXPECT_EQ(dateien[1].name, QStringLiteral("a.DSV7"));
@@ -53,9 +52,8 @@ TEST_F(NeueMeldedateienTest, EinFehlerDerRueckpruefungKommtMitDerDateiDieIhnHat)
     // files after it are not made.
     m_modell.personen[0].starts[0].zeit += 1;
     QList<Archiveintrag> dateien;
-    NeueMeldedateien neu(m_modell, m_daten, auftraege());
     try {
-        neu.warte(dateien);
+        MacheNeueMeldedateien(m_modell, m_daten, auftraege(), [&](Archiveintrag e) { dateien << std::move(e); });
         FAIL() << "no error";
     } catch (const IoFehler& e) {
         EXPECT_TRUE(e.text().contains(m_dir->path() + QStringLiteral("/a.DSV7"))) << e.text().toStdString();
@@ -63,16 +61,6 @@ TEST_F(NeueMeldedateienTest, EinFehlerDerRueckpruefungKommtMitDerDateiDieIhnHat)
     }
     ASSERT_EQ(dateien.size(), 1);
     EXPECT_EQ(dateien[0].name, QStringLiteral("a.DSV7"));
-}
-
-TEST_F(NeueMeldedateienTest, OhneWartenEndetDerFadenMitDemObjekt) {
-    // A transfer that fails beside the thread leaves its scope without asking for the files.
-    for (int i = 0; i < 3; ++i)
-        NeueMeldedateien neu(m_modell, m_daten, auftraege());
-    NeueMeldedateien leer(m_modell, m_daten, {});
-    QList<Archiveintrag> dateien;
-    leer.warte(dateien);
-    EXPECT_TRUE(dateien.isEmpty());
 }
 
 } // namespace
