@@ -91,7 +91,7 @@ void liesBloecke(const QList<R>& saetze, QList<Listenblock>& bloecke, WkNummern&
         b.starts.reserve(std::popcount(b.belegt));
         for (int s = 0; s < AnzahlMeldungen; ++s)
             if (r.WkIndex(s) > 0)
-                b.starts.append(Listenstart{wkNr(r.WkIndex(s)), ZeitAnzeigeform(r.Meldezeit(s))});
+                b.starts.append(Listenstart(wkNr(r.WkIndex(s)), r.Meldezeit(s)));
     }
 }
 

@@ -2,11 +2,13 @@
 // each writer takes the fields as stored and trims or escapes them as its output wants.
 #pragma once
 #include "core/documents/Seitenplan.h"
+#include "core/entries/Zeit.h"
 #include "core/records/VeranstRecord.h"
 #include "core/records/VereinRecord.h"
 
 #include <QByteArray>
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <optional>
@@ -34,9 +36,20 @@ struct Listenkampfrichter {
     QByteArray abschnitte; // "1, 3"; two blanks for none
 };
 
+// A big club has tens of thousands of starts: the entry time is kept as its stored field (at
+// most 8 bytes, inline) and given in display form when it is shown.
 struct Listenstart {
+    Listenstart(const QByteArray& nr, const QByteArray& gespeichert) : wkNr(nr) {
+        m_laenge = quint8(std::min<qsizetype>(gespeichert.size(), qsizetype(m_zeit.size())));
+        std::copy_n(gespeichert.constData(), m_laenge, m_zeit.data());
+    }
     QByteArray wkNr; // of the event, as stored
-    QByteArray zeit; // the entry time in display form
+    // The entry time in display form, for the time format of G().VeranstSatz.
+    QByteArray zeit() const { return ZeitAnzeigeform(QByteArray(m_zeit.data(), m_laenge)); }
+
+private:
+    std::array<char, 8> m_zeit{}; // the Meldezeit field of the record
+    quint8 m_laenge = 0;
 };
 
 // A listed swimmer or relay team with its filled slots; the texts as stored.

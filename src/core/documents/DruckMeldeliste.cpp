@@ -63,7 +63,7 @@ void DruckeListe(Druck& d, const Listeninhalt& daten, const Seitenplan& plan) {
                 const Listenstart& start = b.start(z.slot);
                 d.Ausrichten(Ausrichtung::Rechts);
                 d.TextAus(1830, z.y, start.wkNr);
-                d.TextAus(b.staffel ? 2180 : 2190, z.y, start.zeit);
+                d.TextAus(b.staffel ? 2180 : 2190, z.y, start.zeit());
                 d.Ausrichten(Ausrichtung::Links);
                 break;
             }

@@ -196,7 +196,7 @@ void schreibeListe(const Listeninhalt& e, const Seitenplan& plan,
                     d.zeile("}" + TE);
                     d.teil("{\\plain \\fs18 \\f1\\fs18 \\tab \\ul0 \\tab \\ul0 \\tab ");
                 }
-                d.zeile("\\tab " + esc(start.wkNr) + "\\tab " + esc(start.zeit) + "\\par");
+                d.zeile("\\tab " + esc(start.wkNr) + "\\tab " + esc(start.zeit()) + "\\par");
                 break;
             }
             }
