@@ -28,6 +28,7 @@
 #include <QSet>
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace zr {
@@ -188,7 +189,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
     const bool neu = formate.size() > (format5 ? 1 : 0);
     Exportvorbereitung export_;
     // The records, read once for the model of the new formats and every read-back.
-    const Meldedaten daten = LeseMeldedaten(neu);
+    Meldedaten daten = LeseMeldedaten(neu);
     if (neu) {
         export_ = PruefeExportformate(formate, daten);
         if (export_.ungueltig())
@@ -262,6 +263,12 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
             lauf.AnzahlKampfrichter = qint32(export_.modell.kampfrichter.size());
             lauf.AnzahlSchwimmerStaffeln = qint32(export_.modell.personen.size() + export_.modell.staffeln.size());
         }
+        // What the new formats' read-back compares with the records is compared now: the
+        // records are not held while the list pages and the files are made.
+        std::optional<MeldelistenPruefung> pruefung;
+        if (!neue.isEmpty())
+            pruefung.emplace(export_.modell, daten);
+        daten = Meldedaten();
         std::exception_ptr listenFehler;
         try {
             RtfMeldelisteSeiten(lauf, kopf, [&](int nummer, QByteArray seite) {
@@ -275,8 +282,9 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         QList<NeuerAuftrag> auftraege;
         for (const Neu& n : neue)
             auftraege << NeuerAuftrag{n.format, n.name, verbinde(dir, n.name)};
-        MacheNeueMeldedateien(export_.modell, daten, auftraege,
-                              [&](Archiveintrag e) { bau.fuegeHinzu(std::move(e), NeueFormate); });
+        if (pruefung)
+            MacheNeueMeldedateien(export_.modell, *pruefung, auftraege,
+                                  [&](Archiveintrag e) { bau.fuegeHinzu(std::move(e), NeueFormate); });
         if (listenFehler)
             std::rethrow_exception(listenFehler);
 
