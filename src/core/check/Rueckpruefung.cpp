@@ -224,8 +224,8 @@ QString RueckpruefungsFehler(const QString& pfad, const QStringList& unterschied
 namespace {
 
 void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5()>& lies, const Meldedaten& daten) {
-    const Meldestand erfasst = MeldestandAus(daten);
-    const QByteArray rohId = daten.verein.ID();
+    // The records in the form Format 5 gives them, made in place: no second copy is held.
+    const Meldestand soll = FuerFormat5(MeldestandAus(daten), daten.verein.ID());
     QStringList meldbar;
     QList<int> abschnitte; // a line each time the section number changes along the table
     for (qsizetype i = 1; i < daten.wettkaempfe.size(); ++i) {
@@ -241,7 +241,7 @@ void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5()>& 
     } catch (const IoFehler& e) {
         throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
     }
-    QStringList u = VergleicheMeldestand(FuerFormat5(erfasst, rohId), datei.stand);
+    QStringList u = VergleicheMeldestand(soll, datei.stand);
     if (datei.wettkaempfe != meldbar)
         u.prepend(tr3("die Zeilen WETTKAMPF nennen die Wettkämpfe %1 statt %2",
                       "the WETTKAMPF lines name the events %1 instead of %2",
