@@ -107,8 +107,8 @@ public:
         b.datei = pfad;
         b.satz = satz;
         b.feld = feld;
-        b.text.reserve(betroffen.namen.size() + ort.size() + was.size() + 2);
-        b.text.append(betroffen.namen).append(ort).append(u": ").append(was);
+        b.utf8 = (betroffen.namen + ort + QStringLiteral(": ") + was).toUtf8();
+        b.utf8.squeeze(); // the conversion leaves room for three bytes a character
         m_befunde << std::move(b);
     }
     QList<Befund> m_befunde;
@@ -258,7 +258,7 @@ QStringList Exportvorbereitung::texte(Befund::Art art) const {
     QStringList t;
     for (const Befund& b : befunde)
         if (b.art == art)
-            t << b.text;
+            t << b.text();
     return t;
 }
 

@@ -123,7 +123,10 @@ struct Befund {
     QString datei;               // the file of ours it is about (native path)
     qint64 satz = -1;            // record number, -1 when none
     QString feld;                // field name, empty when none
-    QString text;                // the whole message in the current language
+    // The whole message in the current language. A big club has thousands of findings: each
+    // keeps its message once, as UTF-8, and it becomes a QString only when it is shown.
+    QString text() const { return QString::fromUtf8(utf8); }
+    QByteArray utf8;
 };
 
 struct Exportvorbereitung {

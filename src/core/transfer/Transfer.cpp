@@ -197,12 +197,13 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
                                "The entry files cannot be written like this; nothing has been written:",
                                "Les fichiers des inscriptions ne peuvent pas être écrits ainsi ; rien n'a été écrit :") +
                            QLatin1Char('\n') + export_.texte(Befund::Ungueltig).join(QLatin1Char('\n')));
+        // The notes become texts here and again for the result: a big club's thousands are not
+        // held as texts while the documents are made.
         const QStringList hinweise = export_.texte(Befund::Verlust) + export_.texte(Befund::Ausgelassen);
         if (!hinweise.isEmpty() && bestaetige && !bestaetige(hinweise)) {
             erg.abgebrochen = true;
             return erg;
         }
-        erg.hinweise << hinweise;
     }
 
     const QString exportDir = verbinde(G().Programmverzeichnis, QStringLiteral("Export"));
@@ -255,7 +256,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
             QStringList hinweise;
             const QString name = QFileInfo(MeldedateiPfad(lauf)).fileName();
             const QByteArray dsv = BaueMeldedatei(lauf, hinweise, Meldetexte::SchonGeprueft);
-            erg.hinweise = hinweise + erg.hinweise;
+            erg.hinweise = hinweise;
             bau.fuegeHinzu({name, dsv}, Format5); // before the read-back, so a file it refuses is kept
             PruefeMeldedatei5(dsv, verbinde(dir, name), daten);
         } else {
@@ -305,6 +306,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         throw IoFehler(notiz.isEmpty() ? e.text() : e.text() + QLatin1Char('\n') + notiz);
     }
     erg.eintraege = bau.namen();
+    erg.hinweise << export_.texte(Befund::Verlust) + export_.texte(Befund::Ausgelassen);
 
     if (altesArchiv != erg.archiv)
         entferne(altesArchiv);

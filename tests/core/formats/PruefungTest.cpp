@@ -99,12 +99,12 @@ TEST_P(Pruefung, NenntDateiSatzUndFeld) {
             gefunden = &b;
     QStringList liste;
     for (const Befund& b : alle.befunde)
-        liste << b.text;
+        liste << b.text();
     ASSERT_NE(gefunden, nullptr) << liste.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(gefunden->formate, z.formate) << gefunden->text.toStdString();
-    EXPECT_TRUE(gefunden->text.contains(QLatin1String(z.datei), Qt::CaseInsensitive)) << gefunden->text.toStdString();
+    EXPECT_EQ(gefunden->formate, z.formate) << gefunden->text().toStdString();
+    EXPECT_TRUE(gefunden->text().contains(QLatin1String(z.datei), Qt::CaseInsensitive)) << gefunden->text().toStdString();
     if (*z.feld) {
-        EXPECT_TRUE(gefunden->text.contains(QLatin1String(z.feld))) << gefunden->text.toStdString();
+        EXPECT_TRUE(gefunden->text().contains(QLatin1String(z.feld))) << gefunden->text().toStdString();
     }
     // Format 5 keeps its own rules: with it alone nothing is found.
     EXPECT_TRUE(BereiteExportVor(d, {F::Dsv5}).befunde.isEmpty());
@@ -128,7 +128,7 @@ TEST(Pruefung, DerUnveraenderteFallHatNurDenLenexHinweis) {
     bindeProgramm(dir->path(), 'D');
     const Exportvorbereitung v = BereiteExportVor({}, {F::Dsv7, F::Dsv8, F::Lenex});
     ASSERT_EQ(v.befunde.size(), 1) << v.texte(Befund::Verlust).join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(v.befunde[0].text.startsWith(QStringLiteral("Lenex – Datei"))) << v.befunde[0].text.toStdString();
+    EXPECT_TRUE(v.befunde[0].text().startsWith(QStringLiteral("Lenex – Datei"))) << v.befunde[0].text().toStdString();
     // The town comes from the organiser's address when the details name none.
     EXPECT_EQ(v.modell.ort, QStringLiteral("Düsseldorf"));
     EXPECT_EQ(v.modell.personen.size(), 2);
