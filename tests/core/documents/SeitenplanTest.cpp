@@ -20,11 +20,15 @@ Belegung belegt(std::initializer_list<int> slots) {
 // repeated, b.s slot s of block b on the header's line, _b.s on a line of its own.
 std::string beschreibe(const Seitenplan& plan) {
     std::string text;
-    const auto token = [&](const std::string& t) { text += (text.empty() ? "" : " ") + t; };
+    const auto token = [&](const std::string& t) {
+        if (!text.empty())
+            text += ' ';
+        text += t;
+    };
     for (const Planseite& seite : plan.seite) {
-        token("[" + std::to_string(seite.nummer) + "]");
+        token(std::string("[").append(std::to_string(seite.nummer)).append("]"));
         for (const Planzeile& z : seite.zeilen) {
-            const std::string i = std::to_string(z.index), y = "@" + std::to_string(z.y);
+            const std::string i = std::to_string(z.index), y = std::string("@").append(std::to_string(z.y));
             switch (z.art) {
             case Planzeile::Kampfrichterkopf: token("KK" + y); break;
             case Planzeile::Kampfrichter: token("K" + i + y); break;
