@@ -202,21 +202,19 @@ void MeldelistenPruefung::pruefe(const QByteArray& inhalt, const QString& pfad) 
 }
 
 void MeldelistenPruefung::pruefe(const QString& pfad, const std::function<GeleseneMeldeliste()>& lies) {
+    // The model's form is made for each file once the file's form is made and what the reader
+    // gave is gone: the reader's result and both forms are never all held at once.
     GeleseneMeldeliste g;
     try {
         g = lies();
     } catch (const IoFehler& e) {
         throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
     }
-    const int form = g.format == QLatin1String("LENEX") ? 1 : 0;
-    if (form != m_form) {
-        m_soll = Meldestand(); // the other form goes before this one is made
-        m_soll = MeldestandAusModell(m_modell, form == 1);
-        m_form = form;
-    }
+    const bool lenex = g.format == QLatin1String("LENEX");
     const Meldestand gelesen = MeldestandAusMeldeliste(g);
     g = GeleseneMeldeliste(); // no longer needed while comparing
-    QStringList u = VergleicheMeldestand(m_soll, gelesen);
+    const Meldestand soll = MeldestandAusModell(m_modell, lenex);
+    QStringList u = VergleicheMeldestand(soll, gelesen);
     u << m_abweichungen;
     if (!u.isEmpty())
         throw IoFehler(RueckpruefungsFehler(pfad, u));

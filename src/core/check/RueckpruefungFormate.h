@@ -28,7 +28,8 @@ void PruefeMeldeliste(const QByteArray& inhalt, const QString& pfad, const Expor
 // The file is compared with the model in the file's form, and the model with the records
 // themselves, never with anything derived from the model: a fault of a writer shows as a
 // difference to the model, a fault in the making of the model as a difference to the records.
-// That comparison and the model's form for DSV 7/8 or Lenex are made once, not once per file.
+// That comparison is made once, not once per file; the model's form is made per file, when
+// the file's is made and the reader's result is gone, so that no two are held beside a third.
 class MeldelistenPruefung {
 public:
     MeldelistenPruefung(const Exportmodell& m, const Meldedaten& daten);
@@ -40,8 +41,6 @@ private:
 
     const Exportmodell& m_modell;
     QStringList m_abweichungen; // the model against the records
-    Meldestand m_soll;          // the model in the form of the last file checked
-    int m_form = -1;            // that form: 0 DSV 7/8, 1 Lenex
 };
 
 // What a file of the new formats holds, and the model in the same form, to compare the two.

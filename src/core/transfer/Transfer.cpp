@@ -265,11 +265,29 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
             lauf.AnzahlSchwimmerStaffeln = qint32(export_.modell.personen.size() + export_.modell.staffeln.size());
         }
         // What the new formats' read-back compares with the records is compared now: the
-        // records are not held while the list pages and the files are made.
+        // records are not held while the files and the list pages are made.
         std::optional<MeldelistenPruefung> pruefung;
         if (!neue.isEmpty())
             pruefung.emplace(export_.modell, daten);
         daten = Meldedaten();
+        // The files of the new formats come before the list pages, one at a time, and the model
+        // goes once they are made and read back: made beside the list pages, both working sets
+        // would be held at once. Each is deflated while the next is made. Whatever fails, both
+        // are made, so that what a run keeps after a failure is the same.
+        std::exception_ptr neuFehler;
+        if (pruefung) {
+            QList<NeuerAuftrag> auftraege;
+            for (const Neu& n : neue)
+                auftraege << NeuerAuftrag{n.format, n.name, verbinde(dir, n.name)};
+            try {
+                MacheNeueMeldedateien(export_.modell, *pruefung, auftraege,
+                                      [&](Archiveintrag e) { bau.fuegeHinzu(std::move(e), NeueFormate); });
+            } catch (...) {
+                neuFehler = std::current_exception();
+            }
+            pruefung.reset();
+            export_.modell = Exportmodell();
+        }
         std::exception_ptr listenFehler;
         try {
             RtfMeldelisteSeiten(lauf, kopf, [&](int nummer, QByteArray seite) {
@@ -278,14 +296,8 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         } catch (...) {
             listenFehler = std::current_exception();
         }
-        // The files of the new formats come after the list pages, one at a time: made beside
-        // them, both working sets would be held at once. Each is deflated while the next is made.
-        QList<NeuerAuftrag> auftraege;
-        for (const Neu& n : neue)
-            auftraege << NeuerAuftrag{n.format, n.name, verbinde(dir, n.name)};
-        if (pruefung)
-            MacheNeueMeldedateien(export_.modell, *pruefung, auftraege,
-                                  [&](Archiveintrag e) { bau.fuegeHinzu(std::move(e), NeueFormate); });
+        if (neuFehler)
+            std::rethrow_exception(neuFehler);
         if (listenFehler)
             std::rethrow_exception(listenFehler);
 
