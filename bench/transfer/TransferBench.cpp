@@ -4,6 +4,7 @@
 #include "core/check/Rueckpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
+#include "core/main/Speicher.h"
 #include "core/transfer/Meldedatei.h"
 #include "core/transfer/Packen.h"
 #include "core/transfer/Transfer.h"
@@ -26,6 +27,9 @@
 using namespace zr;
 
 namespace {
+
+// The allocator set up as the program and the tool set it up when they start.
+const bool speicherEingerichtet = (RichteSpeicherEin(), true);
 
 constexpr int Wettkaempfe = 300;
 constexpr int Schwimmer = 2000;

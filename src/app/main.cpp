@@ -1,10 +1,12 @@
 // KWB-Zoriroda: a swimming club's entries for one competition.
 #include "app/Programm.h"
 #include "app/Programmstart.h"
+#include "core/main/Speicher.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    zr::RichteSpeicherEin();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zoriroda"));
     QApplication::setOrganizationName(QStringLiteral("Zoriroda"));
