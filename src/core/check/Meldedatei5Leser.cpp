@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QVarLengthArray>
 
+#include <utility>
+
 namespace zr {
 namespace {
 
@@ -42,9 +44,21 @@ Sicht ohneBlanks(Sicht s) {
 
 QString text(Sicht s) { return ausCp1252(s.toByteArray()); }
 
+// Keeps what it is given in the file's form.
+class Sammler : public StandEmpfaenger {
+public:
+    explicit Sammler(Meldestand& m) : m_stand(m) {}
+    void kampfrichter(StandKampfrichter&& k) override { m_stand.kampfrichter << std::move(k); }
+    void schwimmer(StandSchwimmer&& s) override { m_stand.schwimmer << std::move(s); }
+    void staffel(StandStaffel&& s) override { m_stand.staffeln << std::move(s); }
+
+private:
+    Meldestand& m_stand;
+};
+
 class Leser {
 public:
-    explicit Leser(const QString& name) : m_name(QDir::toNativeSeparators(name)) {}
+    Leser(const QString& name, StandEmpfaenger& e) : m_name(QDir::toNativeSeparators(name)), m_empfaenger(e) {}
 
     Meldedatei5 lies(Sicht inhalt) {
         qsizetype pos = 0;
@@ -219,12 +233,14 @@ private:
                            "STARTS follows no PNMELDUNG or STMELDUNG line",
                            "STARTS ne suit aucune ligne PNMELDUNG ou STMELDUNG",
                            "STARTS follows no PNMELDUNG or STMELDUNG line"));
-            QList<StandStart> s = starts(rest);
-            if (m_offen == OffenSchwimmer)
-                m.schwimmer.last().starts = std::move(s);
-            else
-                m.staffeln.last().starts = std::move(s);
-            m_offen = Keiner;
+            const Offen offen = std::exchange(m_offen, Keiner);
+            if (offen == OffenSchwimmer) {
+                m_schwimmer.starts = starts(rest);
+                m_empfaenger.schwimmer(std::exchange(m_schwimmer, StandSchwimmer()));
+            } else {
+                m_staffel.starts = starts(rest);
+                m_empfaenger.staffel(std::exchange(m_staffel, StandStaffel()));
+            }
         } else if (wort == "PNMELDUNG") {
             rang(RangPerson, false);
             felder(rest, f, 5);
@@ -239,14 +255,14 @@ private:
             if (!f[4].isEmpty())
                 fehler(tr3("das fünfte Feld ist nicht leer", "the fifth field is not empty",
                            "le cinquième champ n'est pas vide", "the fifth field is not empty"));
-            m.schwimmer << StandSchwimmer{text(ohneBlanks(f[0].first(komma))),
-                                          text(ohneBlanks(f[0].sliced(std::min(komma + 2, f[0].size())))),
-                                          text(f[1]), text(f[2]), text(f[3]), {}};
+            m_schwimmer = StandSchwimmer{text(ohneBlanks(f[0].first(komma))),
+                                         text(ohneBlanks(f[0].sliced(std::min(komma + 2, f[0].size())))),
+                                         text(f[1]), text(f[2]), text(f[3]), {}};
             m_offen = OffenSchwimmer;
         } else if (wort == "STMELDUNG") {
             rang(RangStaffel, false);
             felder(rest, f, 2);
-            m.staffeln << StandStaffel{text(f[0]), text(f[1]), QString(), {}};
+            m_staffel = StandStaffel{text(f[0]), text(f[1]), QString(), {}};
             m_offen = OffenStaffel;
         } else if (wort == "KARIMELDUNG") {
             rang(RangKari, false);
@@ -263,7 +279,7 @@ private:
             felder(schwanz.sliced(11), f);
             for (Sicht s : f)
                 k.abschnitte << zahl(s, "ABSCHNITTE");
-            m.kampfrichter << k;
+            m_empfaenger.kampfrichter(std::move(k));
         } else if (wort == "VEREINSMELDELISTE") {
             rang(RangListe, true);
             felder(rest, f, 0);
@@ -307,6 +323,9 @@ private:
 
     enum Offen { Keiner, OffenSchwimmer, OffenStaffel };
     QString m_name;
+    StandEmpfaenger& m_empfaenger;
+    StandSchwimmer m_schwimmer; // read up to its STARTS line
+    StandStaffel m_staffel;
     qsizetype m_zeile = 0;
     Rang m_rang = Rang(0);
     Offen m_offen = Keiner;
@@ -316,11 +335,33 @@ private:
     Meldedatei5 m_datei;
 };
 
+// The file's entities kept in its form.
+template <class Lies>
+Meldedatei5 gesammelt(Lies lies) {
+    Meldestand stand;
+    Sammler s(stand);
+    Meldedatei5 d = lies(s);
+    stand.verein = std::move(d.stand.verein);
+    stand.vereinId = std::move(d.stand.vereinId);
+    d.stand = std::move(stand);
+    return d;
+}
+
 } // namespace
 
-Meldedatei5 LeseMeldedatei5(const QByteArray& inhalt, const QString& dateiname) { return Leser(dateiname).lies(inhalt); }
+Meldedatei5 LeseMeldedatei5(const QByteArray& inhalt, const QString& dateiname, StandEmpfaenger& e) {
+    return Leser(dateiname, e).lies(inhalt);
+}
+
+Meldedatei5 LeseMeldedatei5(const QByteArray& inhalt, const QString& dateiname) {
+    return gesammelt([&](StandEmpfaenger& e) { return LeseMeldedatei5(inhalt, dateiname, e); });
+}
 
 Meldedatei5 LeseMeldedatei5(const QString& pfad) {
+    return gesammelt([&](StandEmpfaenger& e) { return LeseMeldedatei5(pfad, e); });
+}
+
+Meldedatei5 LeseMeldedatei5(const QString& pfad, StandEmpfaenger& e) {
     QFile f(pfad);
     const auto fehler = [&](const QString& was) {
         throw IoFehler(tr3("Datei \"%1\": %2.", "File \"%1\": %2.", "Fichier \"%1\" : %2.", "File \"%1\": %2.")
@@ -337,7 +378,7 @@ Meldedatei5 LeseMeldedatei5(const QString& pfad) {
     if (f.error() != QFileDevice::NoError || inhalt.size() != f.size())
         fehler(tr3("Lesen fehlgeschlagen (%1)", "reading failed (%1)", "la lecture a échoué (%1)", "reading failed (%1)")
                    .arg(f.errorString()));
-    return LeseMeldedatei5(inhalt, pfad);
+    return LeseMeldedatei5(inhalt, pfad, e);
 }
 
 } // namespace zr

@@ -20,5 +20,9 @@ struct Meldedatei5 {
 Meldedatei5 LeseMeldedatei5(const QByteArray& inhalt, const QString& dateiname);
 // The same from a file, bounded by its size.
 Meldedatei5 LeseMeldedatei5(const QString& pfad);
+// The same, the officials, swimmers and teams given to `e` in file order instead
+// of kept in the result's `stand`. What `e` raises goes through.
+Meldedatei5 LeseMeldedatei5(const QByteArray& inhalt, const QString& dateiname, StandEmpfaenger& e);
+Meldedatei5 LeseMeldedatei5(const QString& pfad, StandEmpfaenger& e);
 
 } // namespace zr

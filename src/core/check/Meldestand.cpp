@@ -155,34 +155,56 @@ Meldestand MeldestandAusDateien() {
     return MeldestandAus(d);
 }
 
-Meldestand MeldestandAus(const Meldedaten& d) {
-    Meldestand m;
-    const bool mitStunden = d.veranstaltung.ZeitenMitStunden();
+MeldestandQuelle::MeldestandQuelle(const Meldedaten& d)
+    : m_daten(d), m_mitStunden(d.veranstaltung.ZeitenMitStunden()), m_wkNr(wkNummern(d)) {
     if (d.vereinSaetze < 2) {
         // Read as before, so that the error names the missing record.
         Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
         f->readAt<TVereinRecord>(1);
     }
-    m.verein = text(d.verein.Vereinsname());
-    m.vereinId = text(d.verein.ID());
-    m.kampfrichter.reserve(d.kampfrichter.size());
-    for (const auto& [nr, k] : d.kampfrichter) {
-        StandKampfrichter s{text(k.Name()), k.Gruppe(), {}};
-        for (int a = 1; a <= 255; ++a)
-            if (k.Einsatz(a))
-                s.abschnitte << a;
-        m.kampfrichter << s;
-    }
-    const std::vector<QString> nr = wkNummern(d);
-    m.schwimmer.reserve(d.einzel.size());
-    for (const auto& [satz, s] : d.einzel)
-        m.schwimmer << StandSchwimmer{text(s.Familienname()), text(s.Vorname()), text(s.WkPassNr()),
-                                      text(QByteArray(1, s.Geschlecht())), text(s.Jahrgang()),
-                                      starts(s, nr, mitStunden)};
-    m.staffeln.reserve(d.staffeln.size());
-    for (const auto& [satz, s] : d.staffeln)
-        m.staffeln << StandStaffel{QString::number(s.StaffelNr()), text(s.Altersklasse()),
-                                   text(QByteArray(1, s.Geschlecht())), starts(s, nr, mitStunden)};
+}
+
+QString MeldestandQuelle::verein() const { return text(m_daten.verein.Vereinsname()); }
+QString MeldestandQuelle::vereinId() const { return text(m_daten.verein.ID()); }
+qsizetype MeldestandQuelle::kampfrichter() const { return m_daten.kampfrichter.size(); }
+qsizetype MeldestandQuelle::schwimmer() const { return m_daten.einzel.size(); }
+qsizetype MeldestandQuelle::staffeln() const { return m_daten.staffeln.size(); }
+
+StandKampfrichter MeldestandQuelle::kampfrichter(qsizetype i) const {
+    const TKampfrichterRecord& k = m_daten.kampfrichter[i].r;
+    StandKampfrichter s{text(k.Name()), k.Gruppe(), {}};
+    for (int a = 1; a <= 255; ++a)
+        if (k.Einsatz(a))
+            s.abschnitte << a;
+    return s;
+}
+
+StandSchwimmer MeldestandQuelle::schwimmer(qsizetype i) const {
+    const TEinzelmeldungRecord& s = m_daten.einzel[i].r;
+    return StandSchwimmer{text(s.Familienname()), text(s.Vorname()), text(s.WkPassNr()),
+                          text(QByteArray(1, s.Geschlecht())), text(s.Jahrgang()), starts(s, m_wkNr, m_mitStunden)};
+}
+
+StandStaffel MeldestandQuelle::staffel(qsizetype i) const {
+    const TStaffelmeldungRecord& s = m_daten.staffeln[i].r;
+    return StandStaffel{QString::number(s.StaffelNr()), text(s.Altersklasse()), text(QByteArray(1, s.Geschlecht())),
+                        starts(s, m_wkNr, m_mitStunden)};
+}
+
+Meldestand MeldestandAus(const Meldedaten& d) {
+    const MeldestandQuelle q(d);
+    Meldestand m;
+    m.verein = q.verein();
+    m.vereinId = q.vereinId();
+    m.kampfrichter.reserve(q.kampfrichter());
+    for (qsizetype i = 0; i < q.kampfrichter(); ++i)
+        m.kampfrichter << q.kampfrichter(i);
+    m.schwimmer.reserve(q.schwimmer());
+    for (qsizetype i = 0; i < q.schwimmer(); ++i)
+        m.schwimmer << q.schwimmer(i);
+    m.staffeln.reserve(q.staffeln());
+    for (qsizetype i = 0; i < q.staffeln(); ++i)
+        m.staffeln << q.staffel(i);
     return m;
 }
 

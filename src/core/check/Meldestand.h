@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace zr {
 
 struct StandStart {
@@ -53,6 +55,16 @@ struct Meldestand {
     bool operator==(const Meldestand&) const = default;
 };
 
+// Takes officials, swimmers and teams one at a time, as a reader finds them: a comparison need
+// not hold a big club's whole form of a file.
+class StandEmpfaenger {
+public:
+    virtual ~StandEmpfaenger() = default;
+    virtual void kampfrichter(StandKampfrichter&& k) = 0;
+    virtual void schwimmer(StandSchwimmer&& s) = 0; // with its starts
+    virtual void staffel(StandStaffel&& s) = 0;     // with its starts
+};
+
 // The club's records as the entry files carry them: m_Verein.dat record 1, Kari.Dat,
 // EMeldung.Dat and SMeldung.Dat in file order (deleted records left out), event numbers from
 // WkTitel.dat, the time format from Veranst.Tit. Raises IoFehler naming a file that fails.
@@ -62,6 +74,27 @@ Meldestand MeldestandAusDateien();
 // competition set (G().VeranstSatz), which the display form of a text that is no time follows.
 struct Meldedaten;
 Meldestand MeldestandAus(const Meldedaten& d);
+
+// The entities of MeldestandAus one at a time, for a comparison that does not hold the whole
+// form: a big club's starts would be held twice beside the records they come from. Expects
+// the header buffer as MeldestandAus does; raises as it does.
+class MeldestandQuelle {
+public:
+    explicit MeldestandQuelle(const Meldedaten& d);
+    QString verein() const;
+    QString vereinId() const;
+    qsizetype kampfrichter() const;
+    qsizetype schwimmer() const;
+    qsizetype staffeln() const;
+    StandKampfrichter kampfrichter(qsizetype i) const;
+    StandSchwimmer schwimmer(qsizetype i) const;
+    StandStaffel staffel(qsizetype i) const;
+
+private:
+    const Meldedaten& m_daten;
+    bool m_mitStunden;
+    std::vector<QString> m_wkNr; // the event numbers of WkTitel.dat by record
+};
 
 // A time of the entry files in hundredths: "1:05,30", "1h05:30,00" or "1:05:30,00", blanks
 // around it allowed; -1 when the text is no such time.

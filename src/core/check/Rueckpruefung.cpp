@@ -12,10 +12,10 @@
 #include <QDir>
 #include <QHash>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
-
-#include <functional>
 
 namespace zr {
 namespace {
@@ -92,40 +92,62 @@ void vergleicheStarts(const E& e, const QList<StandStart>& soll, const QList<Sta
                        .arg(wer(e), ist[i].wkNr);
 }
 
-// Pairs equal entities of both lists in order; `paar` compares a matched pair.
-template <class T, class Paar>
-void vergleicheListen(const QList<T>& soll, const QList<T>& ist, QStringList& aus, Paar paar) {
-    // The file's entities by key, a big club has thousands: the earliest not yet matched of each
-    // key, and from each the next one with the same key (-1: none).
-    QHash<QString, qsizetype> frei;
-    frei.reserve(ist.size());
-    std::vector<qsizetype> naechste(size_t(ist.size()), -1);
-    for (qsizetype i = ist.size() - 1; i >= 0; --i) {
-        QString k = schluessel(ist[i]);
-        const auto it = frei.find(k);
-        if (it == frei.end()) {
-            frei.insert(std::move(k), i);
-        } else {
-            naechste[size_t(i)] = *it;
-            *it = i;
-        }
+// Pairs the file's entities, as they come, with the records': the k-th of a key in the file
+// with the k-th of that key in the records. The records' entity `soll(j)` is made when asked
+// for, so that neither side is held whole; the index holds a hash per entity. What differs is
+// said in the records' order, then what the file has beyond them.
+template <class T>
+class Abgleich {
+public:
+    using Paar = void (*)(const T& soll, const T& ist, QStringList& aus);
+
+    Abgleich(qsizetype anzahl, std::function<T(qsizetype)> soll, Paar paar)
+        : m_soll(std::move(soll)), m_paar(paar), m_benutzt(size_t(anzahl), false) {
+        // Every entity is made once here, so that what fails to be made fails before the file is read.
+        m_index.reserve(size_t(anzahl));
+        for (qsizetype j = 0; j < anzahl; ++j)
+            m_index.emplace_back(qHash(schluessel(m_soll(j))), j);
+        std::sort(m_index.begin(), m_index.end());
     }
-    QList<bool> benutzt(ist.size(), false);
-    for (const T& s : soll) {
-        const auto it = frei.find(schluessel(s));
-        if (it == frei.end() || *it < 0) {
-            aus << fehltInDatei(wer(s));
-            continue;
+
+    void ist(const T& e) {
+        const QString k = schluessel(e);
+        const size_t h = qHash(k);
+        for (auto it = std::lower_bound(m_index.begin(), m_index.end(), std::pair<size_t, qsizetype>(h, -1));
+             it != m_index.end() && it->first == h; ++it) {
+            if (m_benutzt[size_t(it->second)])
+                continue;
+            const T s = m_soll(it->second);
+            if (schluessel(s) != k)
+                continue;
+            m_benutzt[size_t(it->second)] = true;
+            QStringList z;
+            m_paar(s, e, z);
+            if (!z.isEmpty())
+                m_zeilen.insert(it->second, z);
+            return;
         }
-        const qsizetype treffer = *it;
-        *it = naechste[size_t(treffer)];
-        benutzt[treffer] = true;
-        paar(s, ist[treffer]);
+        m_zuviel << nichtErfasst(wer(e));
     }
-    for (qsizetype i = 0; i < ist.size(); ++i)
-        if (!benutzt[i])
-            aus << nichtErfasst(wer(ist[i]));
-}
+
+    void ergebnis(QStringList& aus) const {
+        for (qsizetype j = 0; j < qsizetype(m_benutzt.size()); ++j) {
+            if (!m_benutzt[size_t(j)])
+                aus << fehltInDatei(wer(m_soll(j)));
+            else if (const auto it = m_zeilen.constFind(j); it != m_zeilen.constEnd())
+                aus << *it;
+        }
+        aus << m_zuviel;
+    }
+
+private:
+    std::function<T(qsizetype)> m_soll;
+    Paar m_paar;
+    std::vector<std::pair<size_t, qsizetype>> m_index; // hash of the key, entity; ascending
+    std::vector<bool> m_benutzt;
+    QHash<qsizetype, QStringList> m_zeilen; // what a matched pair differs in, by entity
+    QStringList m_zuviel;                    // the file's entities the records lack
+};
 
 QString liste(const QList<int>& l) {
     QStringList s;
@@ -134,69 +156,117 @@ QString liste(const QList<int>& l) {
     return s.join(QStringLiteral(", "));
 }
 
+void paar(const StandKampfrichter& s, const StandKampfrichter& i, QStringList& aus) {
+    if (s.gruppe != i.gruppe)
+        aus << tr3("%1: Gruppe %2 in der Datei statt %3", "%1: group %2 in the file instead of %3",
+                   "%1 : groupe %2 dans le fichier au lieu de %3")
+                   .arg(wer(s), QString::number(i.gruppe), QString::number(s.gruppe));
+    QList<int> fehlt, zuviel;
+    for (int a : s.abschnitte)
+        if (!i.abschnitte.contains(a))
+            fehlt << a;
+    for (int a : i.abschnitte)
+        if (!s.abschnitte.contains(a))
+            zuviel << a;
+    if (!fehlt.isEmpty())
+        aus << tr3("%1: Abschnitt %2 fehlt in der Datei", "%1: section %2 is missing from the file",
+                   "%1 : la réunion %2 manque dans le fichier")
+                   .arg(wer(s), liste(fehlt));
+    if (!zuviel.isEmpty())
+        aus << tr3("%1: Abschnitt %2 steht in der Datei, ist aber nicht erfasst",
+                   "%1: section %2 is in the file but not in the records",
+                   "%1 : la réunion %2 est dans le fichier mais pas dans les données")
+                   .arg(wer(s), liste(zuviel));
+}
+
+void paar(const StandSchwimmer& s, const StandSchwimmer& i, QStringList& aus) {
+    if (s.pass != i.pass)
+        aus << tr3("%1: Passnummer %2 in der Datei statt %3", "%1: registration number %2 in the file instead of %3",
+                   "%1 : numéro de licence %2 dans le fichier au lieu de %3")
+                   .arg(wer(s), q(i.pass), q(s.pass));
+    vergleicheStarts(s, s.starts, i.starts, aus);
+}
+
+void paar(const StandStaffel& s, const StandStaffel& i, QStringList& aus) { vergleicheStarts(s, s.starts, i.starts, aus); }
+
 } // namespace
 
-QStringList VergleicheMeldestand(const Meldestand& soll, const Meldestand& ist) {
+struct Meldestandvergleich::Abgleiche {
+    Abgleich<StandKampfrichter> kampfrichter;
+    Abgleich<StandSchwimmer> schwimmer;
+    Abgleich<StandStaffel> staffeln;
+};
+
+Meldestandvergleich::Meldestandvergleich(Quelle<StandKampfrichter> kampfrichter, Quelle<StandSchwimmer> schwimmer,
+                                         Quelle<StandStaffel> staffeln)
+    : m_abgleiche(new Abgleiche{
+          {kampfrichter.anzahl, std::move(kampfrichter.soll), paar},
+          {schwimmer.anzahl, std::move(schwimmer.soll), paar},
+          {staffeln.anzahl, std::move(staffeln.soll), paar}}) {}
+
+Meldestandvergleich::~Meldestandvergleich() = default;
+
+void Meldestandvergleich::kampfrichter(StandKampfrichter&& k) { m_abgleiche->kampfrichter.ist(k); }
+void Meldestandvergleich::schwimmer(StandSchwimmer&& s) { m_abgleiche->schwimmer.ist(s); }
+void Meldestandvergleich::staffel(StandStaffel&& s) { m_abgleiche->staffeln.ist(s); }
+
+QStringList Meldestandvergleich::unterschiede(const QString& sollVerein, const QString& sollId, const QString& istVerein,
+                                              const QString& istId) const {
     QStringList aus;
-    if (soll.verein != ist.verein)
+    if (sollVerein != istVerein)
         aus << tr3("Vereinsname %1 in der Datei statt %2", "club name %1 in the file instead of %2",
                    "nom du club %1 dans le fichier au lieu de %2")
-                   .arg(q(ist.verein), q(soll.verein));
-    if (soll.vereinId != ist.vereinId)
+                   .arg(q(istVerein), q(sollVerein));
+    if (sollId != istId)
         aus << tr3("Vereinskennzahl %1 in der Datei statt %2", "club ID %1 in the file instead of %2",
                    "numéro du club %1 dans le fichier au lieu de %2")
-                   .arg(q(ist.vereinId), q(soll.vereinId));
-
-    vergleicheListen(soll.kampfrichter, ist.kampfrichter, aus,
-                     [&](const StandKampfrichter& s, const StandKampfrichter& i) {
-                         if (s.gruppe != i.gruppe)
-                             aus << tr3("%1: Gruppe %2 in der Datei statt %3", "%1: group %2 in the file instead of %3",
-                                        "%1 : groupe %2 dans le fichier au lieu de %3")
-                                        .arg(wer(s), QString::number(i.gruppe), QString::number(s.gruppe));
-                         QList<int> fehlt, zuviel;
-                         for (int a : s.abschnitte)
-                             if (!i.abschnitte.contains(a))
-                                 fehlt << a;
-                         for (int a : i.abschnitte)
-                             if (!s.abschnitte.contains(a))
-                                 zuviel << a;
-                         if (!fehlt.isEmpty())
-                             aus << tr3("%1: Abschnitt %2 fehlt in der Datei", "%1: section %2 is missing from the file",
-                                        "%1 : la réunion %2 manque dans le fichier")
-                                        .arg(wer(s), liste(fehlt));
-                         if (!zuviel.isEmpty())
-                             aus << tr3("%1: Abschnitt %2 steht in der Datei, ist aber nicht erfasst",
-                                        "%1: section %2 is in the file but not in the records",
-                                        "%1 : la réunion %2 est dans le fichier mais pas dans les données")
-                                        .arg(wer(s), liste(zuviel));
-                     });
-    vergleicheListen(soll.schwimmer, ist.schwimmer, aus, [&](const StandSchwimmer& s, const StandSchwimmer& i) {
-        if (s.pass != i.pass)
-            aus << tr3("%1: Passnummer %2 in der Datei statt %3", "%1: registration number %2 in the file instead of %3",
-                       "%1 : numéro de licence %2 dans le fichier au lieu de %3")
-                       .arg(wer(s), q(i.pass), q(s.pass));
-        vergleicheStarts(s, s.starts, i.starts, aus);
-    });
-    vergleicheListen(soll.staffeln, ist.staffeln, aus, [&](const StandStaffel& s, const StandStaffel& i) {
-        vergleicheStarts(s, s.starts, i.starts, aus);
-    });
+                   .arg(q(istId), q(sollId));
+    m_abgleiche->kampfrichter.ergebnis(aus);
+    m_abgleiche->schwimmer.ergebnis(aus);
+    m_abgleiche->staffeln.ergebnis(aus);
     return aus;
 }
 
+namespace {
+
+template <class T>
+Meldestandvergleich::Quelle<T> aus(const QList<T>& l) {
+    return {l.size(), [&l](qsizetype i) { return l[i]; }};
+}
+
+} // namespace
+
+QStringList VergleicheMeldestand(const Meldestand& soll, const Meldestand& ist) {
+    Meldestandvergleich v(aus(soll.kampfrichter), aus(soll.schwimmer), aus(soll.staffeln));
+    for (const StandKampfrichter& k : ist.kampfrichter)
+        v.kampfrichter(StandKampfrichter(k));
+    for (const StandSchwimmer& s : ist.schwimmer)
+        v.schwimmer(StandSchwimmer(s));
+    for (const StandStaffel& s : ist.staffeln)
+        v.staffel(StandStaffel(s));
+    return v.unterschiede(soll.verein, soll.vereinId, ist.verein, ist.vereinId);
+}
+
+void FuerFormat5(StandSchwimmer& s, const QByteArray& rohId) {
+    QString p = s.pass.left(25).trimmed();
+    if (rohId == "9999")
+        p = QStringLiteral("999999");
+    else if (rohId == "0000")
+        p = QStringLiteral("000000");
+    s.pass = p.isEmpty() ? QStringLiteral("000000") : p;
+}
+
+void FuerFormat5(StandStaffel& s) {
+    const QChar c = s.nummer.isEmpty() ? QChar() : s.nummer.at(0);
+    s.nummer = c >= QLatin1Char('1') && c <= QLatin1Char('9') ? QString(c) : QStringLiteral("1");
+    s.geschlecht.clear();
+}
+
 Meldestand FuerFormat5(Meldestand m, const QByteArray& rohId) {
-    for (StandSchwimmer& s : m.schwimmer) {
-        QString p = s.pass.left(25).trimmed();
-        if (rohId == "9999")
-            p = QStringLiteral("999999");
-        else if (rohId == "0000")
-            p = QStringLiteral("000000");
-        s.pass = p.isEmpty() ? QStringLiteral("000000") : p;
-    }
-    for (StandStaffel& s : m.staffeln) {
-        const QChar c = s.nummer.isEmpty() ? QChar() : s.nummer.at(0);
-        s.nummer = c >= QLatin1Char('1') && c <= QLatin1Char('9') ? QString(c) : QStringLiteral("1");
-        s.geschlecht.clear();
-    }
+    for (StandSchwimmer& s : m.schwimmer)
+        FuerFormat5(s, rohId);
+    for (StandStaffel& s : m.staffeln)
+        FuerFormat5(s);
     return m;
 }
 
@@ -223,9 +293,25 @@ QString RueckpruefungsFehler(const QString& pfad, const QStringList& unterschied
 
 namespace {
 
-void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5()>& lies, const Meldedaten& daten) {
-    // The records in the form Format 5 gives them, made in place: no second copy is held.
-    const Meldestand soll = FuerFormat5(MeldestandAus(daten), daten.verein.ID());
+void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5(StandEmpfaenger&)>& lies,
+                       const Meldedaten& daten) {
+    // The records in the form Format 5 gives them, made one at a time: the file's entities are
+    // compared as they are read, and neither side's whole form is held.
+    const MeldestandQuelle quelle(daten);
+    const QByteArray rohId = daten.verein.ID();
+    Meldestandvergleich vergleich(
+        {quelle.kampfrichter(), [&](qsizetype i) { return quelle.kampfrichter(i); }},
+        {quelle.schwimmer(),
+         [&](qsizetype i) {
+             StandSchwimmer s = quelle.schwimmer(i);
+             FuerFormat5(s, rohId);
+             return s;
+         }},
+        {quelle.staffeln(), [&](qsizetype i) {
+             StandStaffel s = quelle.staffel(i);
+             FuerFormat5(s);
+             return s;
+         }});
     QStringList meldbar;
     QList<int> abschnitte; // a line each time the section number changes along the table
     for (qsizetype i = 1; i < daten.wettkaempfe.size(); ++i) {
@@ -237,11 +323,11 @@ void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5()>& 
     }
     Meldedatei5 datei;
     try {
-        datei = lies();
+        datei = lies(vergleich);
     } catch (const IoFehler& e) {
         throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
     }
-    QStringList u = VergleicheMeldestand(soll, datei.stand);
+    QStringList u = vergleich.unterschiede(quelle.verein(), quelle.vereinId(), datei.stand.verein, datei.stand.vereinId);
     if (datei.wettkaempfe != meldbar)
         u.prepend(tr3("die Zeilen WETTKAMPF nennen die Wettkämpfe %1 statt %2",
                       "the WETTKAMPF lines name the events %1 instead of %2",
@@ -269,17 +355,17 @@ void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5()>& 
 void PruefeMeldedatei5(const QString& pfad) {
     const Meldedaten daten = LeseMeldedaten(false);
     G().VeranstSatz = daten.veranstaltung;
-    pruefeMeldedatei5(pfad, [&] { return LeseMeldedatei5(pfad); }, daten);
+    pruefeMeldedatei5(pfad, [&](StandEmpfaenger& e) { return LeseMeldedatei5(pfad, e); }, daten);
 }
 
 void PruefeMeldedatei5(const QByteArray& inhalt, const QString& pfad) {
     const Meldedaten daten = LeseMeldedaten(false);
     G().VeranstSatz = daten.veranstaltung;
-    pruefeMeldedatei5(pfad, [&] { return LeseMeldedatei5(inhalt, pfad); }, daten);
+    pruefeMeldedatei5(pfad, [&](StandEmpfaenger& e) { return LeseMeldedatei5(inhalt, pfad, e); }, daten);
 }
 
 void PruefeMeldedatei5(const QByteArray& inhalt, const QString& pfad, const Meldedaten& daten) {
-    pruefeMeldedatei5(pfad, [&] { return LeseMeldedatei5(inhalt, pfad); }, daten);
+    pruefeMeldedatei5(pfad, [&](StandEmpfaenger& e) { return LeseMeldedatei5(inhalt, pfad, e); }, daten);
 }
 
 } // namespace zr

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace zr {
 
 // What differs between the records (`erwartet`) and what a reader found (`gelesen`), one
@@ -14,9 +17,36 @@ namespace zr {
 // officials are matched by name, not by place.
 QStringList VergleicheMeldestand(const Meldestand& erwartet, const Meldestand& gelesen);
 
+// The same comparison with neither side held whole: the records' entities are made when asked
+// for (`soll(i)` of `anzahl`), the file's are given as a reader finds them. Each of the
+// records' is made once at the start, so what fails to be made fails before the file is read.
+class Meldestandvergleich : public StandEmpfaenger {
+public:
+    template <class T>
+    struct Quelle {
+        qsizetype anzahl = 0;
+        std::function<T(qsizetype)> soll;
+    };
+    Meldestandvergleich(Quelle<StandKampfrichter> kampfrichter, Quelle<StandSchwimmer> schwimmer,
+                        Quelle<StandStaffel> staffeln);
+    ~Meldestandvergleich() override;
+    void kampfrichter(StandKampfrichter&& k) override;
+    void schwimmer(StandSchwimmer&& s) override;
+    void staffel(StandStaffel&& s) override;
+    // What differs, one line each, with the club's name and ID on both sides.
+    QStringList unterschiede(const QString& sollVerein, const QString& sollId, const QString& istVerein,
+                             const QString& istId) const;
+
+private:
+    struct Abgleiche;
+    std::unique_ptr<Abgleiche> m_abgleiche;
+};
+
 // The records as format 5 can carry them: the one-digit team number, no team gender, the
 // passport rule of the club IDs "9999" and "0000" (`rohId` is the ID as stored).
 Meldestand FuerFormat5(Meldestand m, const QByteArray& rohId);
+void FuerFormat5(StandSchwimmer& s, const QByteArray& rohId);
+void FuerFormat5(StandStaffel& s);
 
 // Reads the format 5 entry file at `pfad` and compares it with the club's records. A file the
 // reader refuses or one that differs raises IoFehler: a program fault, said as one, naming

@@ -35,7 +35,11 @@ public:
         endeZeile();
     }
     void endeZeile() { m_inhalt += "\r\n"; }
-    QByteArray schliesse() { return std::exchange(m_inhalt, QByteArray()); }
+    // The room reserved beyond the file goes: the bytes are held while they are read back and packed.
+    QByteArray schliesse() {
+        m_inhalt.squeeze();
+        return std::exchange(m_inhalt, QByteArray());
+    }
 
 private:
     QByteArray m_inhalt;

@@ -210,6 +210,68 @@ TEST(Zeilenregeln, GueltigeDateiErgibtIhrenInhalt) {
     EXPECT_EQ(d.abschnitte, QList<int>{1});
 }
 
+// The pairing by whole name, year and gender, and the order of what is said: the records'
+// order, the file's surplus after.
+TEST(Vergleich, PaartNachSchluesselInReihenfolgeUndNenntAllesInDerReihenfolgeDerMeldungen) {
+    G().Sprache = 'E';
+    const auto schwimmer = [](const char* familie, const char* vor, const char* pass, QList<StandStart> starts = {}) {
+        return StandSchwimmer{QString::fromUtf8(familie), QString::fromUtf8(vor), QString::fromUtf8(pass),
+                              QStringLiteral("W"), QStringLiteral("1990"), starts};
+    };
+    const StandStart s1{QStringLiteral("1"), 6530, {}};
+    struct Fall {
+        const char* name;
+        QList<StandSchwimmer> soll, ist;
+        QList<const char*> erwartet;
+    };
+    const QList<Fall> faelle{
+        {"GleicheSchluesselInIhrerReihenfolge",
+         {schwimmer("Muster", "Anna", "1"), schwimmer("Muster", "Anna", "2")},
+         {schwimmer("Muster", "Anna", "1"), schwimmer("Muster", "Anna", "2")},
+         {}},
+        {"GleicheSchluesselVertauscht",
+         {schwimmer("Muster", "Anna", "1"), schwimmer("Muster", "Anna", "2")},
+         {schwimmer("Muster", "Anna", "2"), schwimmer("Muster", "Anna", "1")},
+         {"Swimmer \"Muster, Anna\" (1990, W): registration number \"2\" in the file instead of \"1\"",
+          "Swimmer \"Muster, Anna\" (1990, W): registration number \"1\" in the file instead of \"2\""}},
+        {"KommaImFamiliennamen", {schwimmer("Berg, von", "Hans", "1")}, {schwimmer("Berg", "von, Hans", "1")}, {}},
+        {"FehlendeUndUeberzaehligeInDerReihenfolgeDerMeldungen",
+         {schwimmer("A", "a", "1", {s1}), schwimmer("B", "b", "1"), schwimmer("C", "c", "1", {s1})},
+         {schwimmer("X", "x", "1"), schwimmer("C", "c", "1"), schwimmer("A", "a", "1"), schwimmer("Y", "y", "1")},
+         {"Swimmer \"A, a\" (1990, W): the start in event 1 is missing from the file",
+          "Swimmer \"B, b\" (1990, W) is missing from the file",
+          "Swimmer \"C, c\" (1990, W): the start in event 1 is missing from the file",
+          "Swimmer \"X, x\" (1990, W) is in the file but not in the records",
+          "Swimmer \"Y, y\" (1990, W) is in the file but not in the records"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Meldestand soll, ist;
+        soll.schwimmer = f.soll;
+        ist.schwimmer = f.ist;
+        QStringList erwartet;
+        for (const char* z : f.erwartet)
+            erwartet << QString::fromUtf8(z);
+        EXPECT_EQ(VergleicheMeldestand(soll, ist), erwartet);
+    }
+}
+
+// The read-back's records come from the records one at a time: a record that cannot be made is
+// the records' fault, said before the file is read, not a difference of the file.
+TEST(Rueckpruefung, UnlesbareMeldungWirdVorDerDateiGemeldet) {
+    const Geschrieben g = schreibe(QStringLiteral("voll-9999"));
+    {
+        Geoeffnet f(G().EinzelDatei, TEinzelmeldungRecord::Groesse);
+        TEinzelmeldungRecord r = f->readAt<TEinzelmeldungRecord>(1);
+        r.setWkIndex(0, 999);
+        f->writeAt(1, r);
+    }
+    const QString text = fehlerText([&] { PruefeMeldedatei5(g.dsv); });
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_FALSE(text.contains(QStringLiteral("Program fault"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("WkTitel"))) << text.toStdString();
+}
+
 TEST(Zeiten, TexteUndSpeicherformInHundertsteln) {
     struct Fall {
         const char* text;
