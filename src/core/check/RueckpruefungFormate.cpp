@@ -193,11 +193,13 @@ void MeldelistenPruefung::pruefe(const QString& pfad) {
     pruefe(pfad, [&] { return LeseMeldeliste(pfad); });
 }
 
-void MeldelistenPruefung::pruefe(const QByteArray& inhalt, const QString& pfad) {
+void MeldelistenPruefung::pruefe(QByteArray inhalt, const QString& pfad) {
     pruefe(pfad, [&] {
-        return QFileInfo(pfad).suffix().compare(QStringLiteral("lef"), Qt::CaseInsensitive) == 0
-                   ? LeseLenexMeldeliste(inhalt, pfad)
-                   : LeseDsvMeldeliste(inhalt, pfad);
+        GeleseneMeldeliste g = QFileInfo(pfad).suffix().compare(QStringLiteral("lef"), Qt::CaseInsensitive) == 0
+                                   ? LeseLenexMeldeliste(inhalt, pfad)
+                                   : LeseDsvMeldeliste(inhalt, pfad);
+        inhalt = QByteArray();
+        return g;
     });
 }
 

@@ -34,7 +34,8 @@ class MeldelistenPruefung {
 public:
     MeldelistenPruefung(const Exportmodell& m, const Meldedaten& daten);
     void pruefe(const QString& pfad);
-    void pruefe(const QByteArray& inhalt, const QString& pfad);
+    // `inhalt` is let go of once it has been read, before the comparison.
+    void pruefe(QByteArray inhalt, const QString& pfad);
 
 private:
     void pruefe(const QString& pfad, const std::function<GeleseneMeldeliste()>& lies);

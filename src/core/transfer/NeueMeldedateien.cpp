@@ -2,16 +2,20 @@
 #include "core/formats/DsvMeldeliste.h"
 #include "core/formats/LenexMeldeliste.h"
 
+#include <utility>
+
 namespace zr {
 
 void MacheNeueMeldedateien(const Exportmodell& modell, MeldelistenPruefung& pruefung,
                            const QList<NeuerAuftrag>& auftraege, const std::function<void(Archiveintrag)>& fertig) {
     for (const NeuerAuftrag& a : auftraege) {
-        const QByteArray inhalt = a.format == Exportformat::Lenex
-                                      ? SchreibeLenexMeldeliste(modell)
-                                      : SchreibeDsvMeldeliste(modell, a.format == Exportformat::Dsv7 ? 7 : 8);
+        QByteArray inhalt = a.format == Exportformat::Lenex
+                                ? SchreibeLenexMeldeliste(modell)
+                                : SchreibeDsvMeldeliste(modell, a.format == Exportformat::Dsv7 ? 7 : 8);
         fertig(Archiveintrag{a.name, inhalt});
-        pruefung.pruefe(inhalt, a.pfad);
+        // The read-back lets go of its share once it has read the file: the bytes go as soon as
+        // the archive has deflated them, not after the comparison.
+        pruefung.pruefe(std::move(inhalt), a.pfad);
     }
 }
 
