@@ -52,22 +52,26 @@ QList<R> liesAlle(RecordFile& datei) {
     return alle;
 }
 
-// WkNr of the event records, each read once; an index beyond the file raises the read error.
+// WkNr of the event records, each read once into the list's table; an index beyond the file
+// raises the read error.
 class WkNummern {
 public:
-    explicit WkNummern(RecordFile& datei) : m_f(datei, TWkTitelRecord::Groesse) {}
-    const QByteArray& operator()(qint16 index) {
-        if (index >= m_nr.size())
+    WkNummern(RecordFile& datei, QList<QByteArray>& tabelle) : m_f(datei, TWkTitelRecord::Groesse), m_nr(tabelle) {}
+    void lies(qint16 index) {
+        if (index >= m_nr.size()) {
             m_nr.resize(index + 1);
-        std::optional<QByteArray>& nr = m_nr[index];
-        if (!nr)
-            nr = m_f->readAt<TWkTitelRecord>(index).WkNr();
-        return *nr;
+            m_gelesen.resize(index + 1);
+        }
+        if (!m_gelesen[index]) {
+            m_nr[index] = m_f->readAt<TWkTitelRecord>(index).WkNr();
+            m_gelesen[index] = true;
+        }
     }
 
 private:
     Geoeffnet m_f;
-    QList<std::optional<QByteArray>> m_nr;
+    QList<QByteArray>& m_nr;
+    QList<bool> m_gelesen;
 };
 
 QByteArray abschnitte(const TKampfrichterRecord& k) {
@@ -78,21 +82,62 @@ QByteArray abschnitte(const TKampfrichterRecord& k) {
     return s.isEmpty() ? QByteArrayLiteral("  ") : s;
 }
 
+static_assert(sizeof(Listenblock) == 20 && sizeof(Listenstart) == 12, "a big club has thousands of each");
+
+bool gelistet(const auto& r) { return r.Nummer() >= 0 && r.WkIndex(0) != 0; }
+
+// The texts of a swimmer or relay team in the order Listenblock keeps them.
+std::array<QByteArray, 4> texteVon(const TEinzelmeldungRecord& r) {
+    return {r.Familienname(), r.Vorname(), r.Jahrgang(), r.WkPassNr()};
+}
+std::array<QByteArray, 1> texteVon(const TStaffelmeldungRecord& r) { return {r.Altersklasse()}; }
+
+// What the listed records of both files take, so that every store is allocated once at its size.
+struct Umfang {
+    qsizetype bloecke = 0, starts = 0, texte = 0;
+};
+
 template <class R>
-void liesBloecke(const QList<R>& saetze, QList<Listenblock>& bloecke, WkNummern& wkNr, auto&& felder) {
-    for (const R& r : saetze) {
-        if (r.Nummer() < 0 || r.WkIndex(0) == 0)
-            continue;
-        Listenblock& b = bloecke.emplace_back();
-        felder(r, b);
+void zaehle(RecordFile& datei, Umfang& u) {
+    Geoeffnet f(datei, R::Groesse);
+    alleSaetze<R>(*f, [&](qint64, const R& r) {
+        if (!gelistet(r))
+            return;
+        ++u.bloecke;
         for (int s = 0; s < AnzahlMeldungen; ++s)
-            if (r.WkIndex(s) > 0)
-                b.belegt |= quint32(1) << s;
-        b.starts.reserve(std::popcount(b.belegt));
-        for (int s = 0; s < AnzahlMeldungen; ++s)
-            if (r.WkIndex(s) > 0)
-                b.starts.append(Listenstart(wkNr(r.WkIndex(s)), r.Meldezeit(s)));
-    }
+            u.starts += r.WkIndex(s) > 0;
+        for (const QByteArray& t : texteVon(r))
+            u.texte += t.size();
+    });
+}
+
+template <class R>
+void liesBloecke(RecordFile& datei, Listeninhalt& e, WkNummern& wkNr) {
+    Geoeffnet f(datei, R::Groesse);
+    alleSaetze<R>(*f, [&](qint64, const R& r) {
+        if (!gelistet(r))
+            return;
+        Listenblock& b = e.bloecke.emplace_back();
+        b.texte = quint32(e.texte.size());
+        b.ersterStart = quint32(e.starts.size());
+        const auto texte = texteVon(r);
+        for (size_t i = 0; i < texte.size(); ++i) {
+            b.laenge[i] = quint8(texte[i].size());
+            e.texte += texte[i];
+        }
+        if constexpr (std::is_same_v<R, TStaffelmeldungRecord>) {
+            b.staffel = true;
+            b.staffelNr = r.StaffelNr();
+        }
+        for (int s = 0; s < AnzahlMeldungen; ++s) {
+            const qint16 wk = r.WkIndex(s);
+            if (wk <= 0)
+                continue;
+            b.belegt |= quint32(1) << s;
+            wkNr.lies(wk);
+            e.starts.append(Listenstart(wk, r.Meldezeit(s)));
+        }
+    });
 }
 
 } // namespace
@@ -109,21 +154,17 @@ Listeninhalt liesListeninhalt(const Dokumentkopf& kopf) {
     for (const TKampfrichterRecord& k : liesAlle<TKampfrichterRecord>(g.KariDatei))
         e.kampfrichter.append({k.Name(), k.Gruppe(), abschnitte(k)});
 
-    const QList<TEinzelmeldungRecord> einzel = liesAlle<TEinzelmeldungRecord>(g.EinzelDatei);
-    const QList<TStaffelmeldungRecord> staffel = liesAlle<TStaffelmeldungRecord>(g.StaffelDatei);
-    WkNummern wkNr(g.WkTitelDatei);
-    e.bloecke.reserve(einzel.size() + staffel.size()); // a block is large: no copies while the list grows
-    liesBloecke(einzel, e.bloecke, wkNr, [](const TEinzelmeldungRecord& r, Listenblock& b) {
-        b.familienname = r.Familienname();
-        b.vorname = r.Vorname();
-        b.jahrgang = r.Jahrgang();
-        b.wkPassNr = r.WkPassNr();
-    });
-    liesBloecke(staffel, e.bloecke, wkNr, [](const TStaffelmeldungRecord& r, Listenblock& b) {
-        b.staffel = true;
-        b.staffelNr = r.StaffelNr();
-        b.altersklasse = r.Altersklasse();
-    });
+    // The records are passed twice, to count and to keep, and never held; a file is open only
+    // during its pass.
+    Umfang u;
+    zaehle<TEinzelmeldungRecord>(g.EinzelDatei, u);
+    zaehle<TStaffelmeldungRecord>(g.StaffelDatei, u);
+    e.bloecke.reserve(u.bloecke);
+    e.starts.reserve(u.starts);
+    e.texte.reserve(u.texte);
+    WkNummern wkNr(g.WkTitelDatei, e.wkNummern);
+    liesBloecke<TEinzelmeldungRecord>(g.EinzelDatei, e, wkNr);
+    liesBloecke<TStaffelmeldungRecord>(g.StaffelDatei, e, wkNr);
     return e;
 }
 

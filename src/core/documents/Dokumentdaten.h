@@ -36,43 +36,60 @@ struct Listenkampfrichter {
     QByteArray abschnitte; // "1, 3"; two blanks for none
 };
 
-// A big club has tens of thousands of starts: the entry time is kept as its stored field (at
-// most 8 bytes, inline) and given in display form when it is shown.
-struct Listenstart {
-    Listenstart(const QByteArray& nr, const QByteArray& gespeichert) : wkNr(nr) {
+// A big club has tens of thousands of starts, each kept in twelve bytes: the event as its
+// index in WkTitel.dat, the entry time as its stored field (at most 8 bytes).
+class Listenstart {
+public:
+    Listenstart(qint16 wkIndex, const QByteArray& gespeichert) : m_wk(wkIndex) {
         m_laenge = quint8(std::min<qsizetype>(gespeichert.size(), qsizetype(m_zeit.size())));
         std::copy_n(gespeichert.constData(), m_laenge, m_zeit.data());
     }
-    QByteArray wkNr; // of the event, as stored
+    qint16 wkIndex() const { return m_wk; }
     // The entry time in display form, for the time format of G().VeranstSatz.
     QByteArray zeit() const { return ZeitAnzeigeform(QByteArray(m_zeit.data(), m_laenge)); }
 
 private:
-    std::array<char, 8> m_zeit{}; // the Meldezeit field of the record
+    qint16 m_wk;
     quint8 m_laenge = 0;
+    std::array<char, 8> m_zeit{}; // the Meldezeit field of the record
 };
 
-// A listed swimmer or relay team with its filled slots; the texts as stored.
+// A listed swimmer or relay team with its filled slots. Its texts and starts stand in the
+// list's shared stores (Listeninhalt::text, ::start): a block is 20 bytes and owns no memory.
 struct Listenblock {
+    // The texts as stored, in the order they are kept; a relay team has only Altersklasse.
+    enum Text { Familienname, Vorname, Jahrgang, WkPassNr, AnzahlTexte, Altersklasse = 0 };
+
+    quint32 texte = 0;                  // where its texts begin in Listeninhalt::texte
+    quint32 ersterStart = 0;            // its first start in Listeninhalt::starts
+    quint32 belegt = 0;                 // bit s: slot s holds a start
+    std::array<quint8, AnzahlTexte> laenge{}; // of each text
     bool staffel = false;
-    QByteArray familienname, vorname, jahrgang, wkPassNr; // a swimmer
-    quint8 staffelNr = 0;                                 // a relay team
-    QByteArray altersklasse;
-    // A big club has thousands of blocks, most slots empty: only the filled ones are kept.
-    quint32 belegt = 0;         // bit s: slot s holds a start
-    QList<Listenstart> starts;  // the starts of the filled slots, in slot order
+    quint8 staffelNr = 0;               // a relay team
 
     bool hat(int slot) const { return (belegt >> slot) & 1u; }
-    // The start in `slot`, which must be filled.
-    const Listenstart& start(int slot) const {
-        return starts.at(std::popcount(belegt & ((quint32(1) << slot) - 1)));
-    }
 };
 
 struct Listeninhalt {
     Dokumentkopf kopf;
     QList<Listenkampfrichter> kampfrichter;
     QList<Listenblock> bloecke; // the swimmers, then the relay teams, each in file order
+    // The stores the blocks point into, each allocated at its final size.
+    QList<Listenstart> starts;   // every block's starts in slot order, block after block
+    QByteArray texte;            // every block's texts, one after the other
+    QList<QByteArray> wkNummern; // WkNr by event index, for the events listed
+
+    QByteArray text(const Listenblock& b, Listenblock::Text t) const {
+        qsizetype ab = b.texte;
+        for (int i = 0; i < t; ++i)
+            ab += b.laenge[size_t(i)];
+        return texte.mid(ab, b.laenge[size_t(t)]);
+    }
+    // The start in `slot` of `b`, which must be filled.
+    const Listenstart& start(const Listenblock& b, int slot) const {
+        return starts.at(b.ersterStart + std::popcount(b.belegt & ((quint32(1) << slot) - 1)));
+    }
+    const QByteArray& wkNr(const Listenstart& s) const { return wkNummern.at(s.wkIndex()); }
 
     QList<Belegung> belegung() const;
 };

@@ -17,23 +17,27 @@ void Ueberschrift(Druck& d, int y, const QString& text) {
 
 // The header of a swimmer or relay team; `weiter` for the header again on a new page, where
 // a swimmer's pass number stands without "ID: ".
-void BlockKopf(Druck& d, int y, const Listenblock& b, bool weiter) {
+void BlockKopf(Druck& d, int y, const Listeninhalt& daten, const Listenblock& b, bool weiter) {
+    using T = Listenblock;
     if (b.staffel) {
         d.TextGeschnitten(200, y, 1150, cp("Mannschaft / Team / Équipe ") + QByteArray::number(b.staffelNr));
-        d.TextAus(1200, y, "(" + EntferneLeerzeichen(b.altersklasse) + ")");
+        d.TextAus(1200, y, "(" + EntferneLeerzeichen(daten.text(b, T::Altersklasse)) + ")");
     } else {
-        d.TextGeschnitten(200, y, 1150, EntferneLeerzeichen(b.familienname) + ", " + EntferneLeerzeichen(b.vorname));
-        d.TextAus(1200, y, "(" + b.jahrgang + ")   " + (weiter ? "" : "ID: ") + b.wkPassNr);
+        d.TextGeschnitten(200, y, 1150,
+                          EntferneLeerzeichen(daten.text(b, T::Familienname)) + ", " +
+                              EntferneLeerzeichen(daten.text(b, T::Vorname)));
+        d.TextAus(1200, y,
+                  "(" + daten.text(b, T::Jahrgang) + ")   " + (weiter ? "" : "ID: ") + daten.text(b, T::WkPassNr));
     }
 }
 
-// Draws the pages of the plan, each below its own header.
-void DruckeListe(Druck& d, const Listeninhalt& daten, const Seitenplan& plan) {
-    for (const Planseite& seite : plan.seite) {
+// Draws the pages of the plan as they are planned, each below its own header.
+void DruckeListe(Druck& d, const Listeninhalt& daten, int seiten) {
+    planeSeiten(DruckZeilenmass, seiten, daten.kampfrichter.size(), daten.belegung(), [&](const Planseite& seite) {
         if (seite.nummer > 1)
             d.DruckerDC.neueSeite();
         d.DruckSeite = seite.nummer;
-        DruckeListenkopf(d, daten.kopf, plan.seiten);
+        DruckeListenkopf(d, daten.kopf, seiten);
         for (const Planzeile& z : seite.zeilen) {
             switch (z.art) {
             case Planzeile::Kampfrichterkopf:
@@ -52,24 +56,24 @@ void DruckeListe(Druck& d, const Listeninhalt& daten, const Seitenplan& plan) {
                 break;
             case Planzeile::Blockkopf:
                 d.SchriftNormal();
-                BlockKopf(d, z.y, daten.bloecke.at(z.index), false);
+                BlockKopf(d, z.y, daten, daten.bloecke.at(z.index), false);
                 break;
             case Planzeile::BlockkopfWeiter:
                 // The next event of a block that runs over a page stands on a repeated header.
-                BlockKopf(d, z.y, daten.bloecke.at(z.index), true);
+                BlockKopf(d, z.y, daten, daten.bloecke.at(z.index), true);
                 break;
             case Planzeile::Start: {
                 const Listenblock& b = daten.bloecke.at(z.index);
-                const Listenstart& start = b.start(z.slot);
+                const Listenstart& start = daten.start(b, z.slot);
                 d.Ausrichten(Ausrichtung::Rechts);
-                d.TextAus(1830, z.y, start.wkNr);
+                d.TextAus(1830, z.y, daten.wkNr(start));
                 d.TextAus(b.staffel ? 2180 : 2190, z.y, start.zeit());
                 d.Ausrichten(Ausrichtung::Links);
                 break;
             }
             }
         }
-    }
+    });
 }
 
 } // namespace
@@ -137,10 +141,8 @@ void DruckeListenkopf(Druck& d, const Dokumentkopf& kopf, int Seiten) {
 
 void DruckeMeldeliste(Zeichengeraet& dc, const TLaufDaten& lauf, int Kopie, int Kopien) {
     const Listeninhalt daten = liesListeninhalt();
-    const Seitenplan plan =
-        planeSeiten(DruckZeilenmass, ListenSeiten(lauf), daten.kampfrichter.size(), daten.belegung());
     Druckauftrag auftrag(dc, QStringLiteral("Meldeliste"), Kopie, Kopien);
-    DruckeListe(auftrag.druck(), daten, plan);
+    DruckeListe(auftrag.druck(), daten, ListenSeiten(lauf));
     auftrag.Ende();
 }
 

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 namespace zr {
 
 using namespace rtf;
@@ -22,16 +24,20 @@ constexpr auto M = Ausrichtung::Mitte;
 const QByteArray TA = R"(\pard \fs18\qj\tx285\tx3120\tx4537 )";
 const QByteArray TK = R"(\pard \fs18\qj\fi-4537\li4537\tx285\tx3120\tx4537 )";
 const QByteArray TE = R"(\pard \fs18\qj\tx285\tx4537\tx5388\tqr\tx7654\tqr\tx9639 )";
+// The line that opens most paragraphs, made once: a page of a big club has hundreds.
+const QByteArray nachTE = "}" + TE;
 const QByteArray leer = R"({\plain \fs18 \f1\fs18 \par)";
 
 // The block header without line end; `weiter` for the header again on a new page, where a
 // swimmer's pass number stands without "ID: ".
-QByteArray kopf(const Listenblock& b, bool weiter) {
+QByteArray kopf(const Listeninhalt& e, const Listenblock& b, bool weiter) {
+    using T = Listenblock;
     if (b.staffel)
         return "{\\plain \\fs18 \\f1\\fs18 \\tab Mannschaft / Team / \xC9quipe " + QByteArray::number(b.staffelNr) +
-               "\\ul0 \\tab (" + feld(b.altersklasse) + ")" + QByteArray(16, ' ');
-    return "{\\plain \\fs18 \\f1\\fs18 \\tab " + feld(b.familienname) + ", " + feld(b.vorname) + "\\ul0 \\tab (" +
-           esc(b.jahrgang) + ")\\ul0 \\tab " + (weiter ? "" : "ID: ") + esc(b.wkPassNr);
+               "\\ul0 \\tab (" + feld(e.text(b, T::Altersklasse)) + ")" + QByteArray(16, ' ');
+    return "{\\plain \\fs18 \\f1\\fs18 \\tab " + feld(e.text(b, T::Familienname)) + ", " +
+           feld(e.text(b, T::Vorname)) + "\\ul0 \\tab (" + esc(e.text(b, T::Jahrgang)) + ")\\ul0 \\tab " +
+           (weiter ? "" : "ID: ") + esc(e.text(b, T::WkPassNr));
 }
 
 QByteArray kampfrichterzeile(const Listenkampfrichter& k) {
@@ -127,7 +133,8 @@ public:
         m_vor = k.left(i);
         m_nach = k.mid(i + marke.size());
     }
-    void schreibe(Datei& d, int seite) const {
+    template <class Ziel>
+    void schreibe(Ziel& d, int seite) const {
         d.teil(m_vor);
         d.teil(QByteArray::number(seite));
         d.teil(m_nach);
@@ -137,72 +144,83 @@ private:
     QByteArray m_vor, m_nach;
 };
 
-QByteArray schliesseSeite(Datei& d) {
-    d.zeile("}" + TE);
-    d.zeile(leer);
-    d.zeile("}" + TE);
-    d.zeile("{\\plain \\fs18 \\f1\\fs18 }}");
-    return d.schliesse();
-}
+// Counts the bytes a page takes, so that its buffer is allocated once, at its size.
+class Zaehler {
+public:
+    void zeile(QByteArrayView text) { m_n += text.size() + 2; }
+    void teil(QByteArrayView text) { m_n += text.size(); }
+    qsizetype n() const { return m_n; }
+
+private:
+    qsizetype m_n = 0;
+};
 
 QByteArray ueberschrift(const QByteArray& text) {
     return "{\\plain \\fs18 \\b\\ul\\f1\\fs18 " + text + "}{\\plain \\fs18 \\f1\\fs18 \\par";
 }
 
 // A heading between empty lines, set on the given tabs.
-void abschnitt(Datei& d, const QByteArray& tabs, const QByteArray& text) {
+template <class Ziel>
+void abschnitt(Ziel& d, const QByteArray& tabs, const QByteArray& text) {
     d.zeile(TA);
     d.zeile(leer);
-    d.zeile("}" + tabs);
+    d.teil("}");
+    d.zeile(tabs);
     d.zeile(ueberschrift(text));
-    d.zeile("}" + tabs);
+    d.teil("}");
+    d.zeile(tabs);
     d.zeile(leer);
 }
 
-// The pages of the plan, each a document of its own, handed on one by one.
-void schreibeListe(const Listeninhalt& e, const Seitenplan& plan,
-                   const std::function<void(int nummer, QByteArray seite)>& fertig) {
-    const Seitenkopf seitenkopf(e.kopf, plan.seiten);
-    for (const Planseite& seite : plan.seite) {
-        Datei d;
-        seitenkopf.schreibe(d, seite.nummer);
-        if (seite.nummer > 1)
-            abschnitt(d, TE, "Meldungen / Entries / Annonces");
-        for (const Planzeile& z : seite.zeilen) {
-            switch (z.art) {
-            case Planzeile::Kampfrichterkopf:
-                abschnitt(d, TA, "Kampfrichter / Officials / Arbitres");
-                break;
-            case Planzeile::Kampfrichter:
-                d.zeile("}" + TK);
-                d.zeile(kampfrichterzeile(e.kampfrichter.at(z.index)));
-                break;
-            case Planzeile::Meldungenkopf:
-                d.zeile("}" + TA);
-                d.zeile(leer);
-                d.zeile("}" + TE);
-                d.zeile(ueberschrift("Meldungen / Entries / Inscriptions"));
-                break;
-            case Planzeile::Blockkopf:
-            case Planzeile::BlockkopfWeiter:
-                d.zeile("}" + TE);
-                d.zeile(leer);
-                d.zeile("}" + TE);
-                d.teil(kopf(e.bloecke.at(z.index), z.art == Planzeile::BlockkopfWeiter));
-                break;
-            case Planzeile::Start: {
-                const Listenstart& start = e.bloecke.at(z.index).start(z.slot);
-                if (!z.aufKopfzeile) {
-                    d.zeile("}" + TE);
-                    d.teil("{\\plain \\fs18 \\f1\\fs18 \\tab \\ul0 \\tab \\ul0 \\tab ");
-                }
-                d.zeile("\\tab " + esc(start.wkNr) + "\\tab " + esc(start.zeit()) + "\\par");
-                break;
+// One planned page, written to a Datei or counted by a Zaehler.
+template <class Ziel>
+void schreibeSeite(Ziel& d, const Listeninhalt& e, const Seitenkopf& seitenkopf, const Planseite& seite) {
+    seitenkopf.schreibe(d, seite.nummer);
+    if (seite.nummer > 1)
+        abschnitt(d, TE, "Meldungen / Entries / Annonces");
+    for (const Planzeile& z : seite.zeilen) {
+        switch (z.art) {
+        case Planzeile::Kampfrichterkopf:
+            abschnitt(d, TA, "Kampfrichter / Officials / Arbitres");
+            break;
+        case Planzeile::Kampfrichter:
+            d.teil("}");
+            d.zeile(TK);
+            d.zeile(kampfrichterzeile(e.kampfrichter.at(z.index)));
+            break;
+        case Planzeile::Meldungenkopf:
+            d.teil("}");
+            d.zeile(TA);
+            d.zeile(leer);
+            d.zeile(nachTE);
+            d.zeile(ueberschrift("Meldungen / Entries / Inscriptions"));
+            break;
+        case Planzeile::Blockkopf:
+        case Planzeile::BlockkopfWeiter:
+            d.zeile(nachTE);
+            d.zeile(leer);
+            d.zeile(nachTE);
+            d.teil(kopf(e, e.bloecke.at(z.index), z.art == Planzeile::BlockkopfWeiter));
+            break;
+        case Planzeile::Start: {
+            const Listenstart& start = e.start(e.bloecke.at(z.index), z.slot);
+            if (!z.aufKopfzeile) {
+                d.zeile(nachTE);
+                d.teil("{\\plain \\fs18 \\f1\\fs18 \\tab \\ul0 \\tab \\ul0 \\tab ");
             }
-            }
+            d.teil("\\tab ");
+            d.teil(esc(e.wkNr(start)));
+            d.teil("\\tab ");
+            d.teil(esc(start.zeit()));
+            d.zeile("\\par");
+            break;
         }
-        fertig(seite.nummer, schliesseSeite(d));
+        }
     }
+    d.zeile(nachTE);
+    d.zeile(leer);
+    d.zeile(nachTE);
+    d.zeile("{\\plain \\fs18 \\f1\\fs18 }}");
 }
 
 } // namespace
@@ -216,10 +234,28 @@ QString RtfListenseiteName(int seite) {
 int RtfMeldelisteSeiten(TLaufDaten& lauf, const Dokumentkopf& kopf,
                         const std::function<void(int nummer, QByteArray seite)>& fertig) {
     lauf.ListenSeiten = ListenSeiten(lauf);
-    const Listeninhalt e = liesListeninhalt(kopf);
-    const Seitenplan plan = planeSeiten(RtfZeilenmass, lauf.ListenSeiten, e.kampfrichter.size(), e.belegung());
-    schreibeListe(e, plan, fertig);
-    return int(plan.seite.size());
+    // Each page is made as soon as it is planned, its buffer taken at its size, since the pages
+    // are held until they are deflated. A page is handed on once the next one is made, so that
+    // the last goes after the list's data is released.
+    int nummer = 0;
+    QByteArray seite;
+    {
+        const Listeninhalt e = liesListeninhalt(kopf);
+        const Seitenkopf seitenkopf(e.kopf, lauf.ListenSeiten);
+        planeSeiten(RtfZeilenmass, lauf.ListenSeiten, e.kampfrichter.size(), e.belegung(),
+                    [&](const Planseite& plan) {
+                        Zaehler z;
+                        schreibeSeite(z, e, seitenkopf, plan);
+                        Datei d(z.n());
+                        schreibeSeite(d, e, seitenkopf, plan);
+                        if (nummer > 0)
+                            fertig(nummer, std::exchange(seite, QByteArray()));
+                        nummer = plan.nummer;
+                        seite = d.schliesse();
+                    });
+    }
+    fertig(nummer, std::move(seite));
+    return nummer;
 }
 
 void SchreibeRtfMeldeliste(TLaufDaten& lauf, const QString& exportDir) {

@@ -17,7 +17,8 @@ QString RtfExportVerzeichnis();
 QString RtfListenseiteName(int seite);
 
 // Sets lauf.ListenSeiten and makes the pages 1 .. NNN, NNN the last page begun, each a document
-// of its own handed to `fertig` with its number as soon as it is complete: the header from
+// of its own handed to `fertig` with its number, in order, once the next page is made (the last
+// once the list's data is released): the header from
 // `kopf` (liesDokumentkopf), the rest read from Kari.Dat, EMeldung.Dat, SMeldung.Dat and
 // WkTitel.dat through the shared bindings. AnzahlKampfrichter and AnzahlSchwimmerStaffeln must
 // have been counted by the entry-file writer of this run. A failing read raises IoFehler naming

@@ -163,11 +163,11 @@ void schreibeKopf(Datei& d, Form form) {
     d.zeile(R"(}}\pard \fs18\qc)" + blank);
 }
 
-void Datei::teil(const QByteArray& text) { m_inhalt += text; }
+void Datei::teil(QByteArrayView text) { m_inhalt.append(text); }
 
-void Datei::zeile(const QByteArray& text) {
-    m_inhalt += text;
-    m_inhalt += "\r\n";
+void Datei::zeile(QByteArrayView text) {
+    m_inhalt.append(text);
+    m_inhalt.append("\r\n");
 }
 
 // Pages are held until they are deflated: each gives back what its reserve left unused.

@@ -2,6 +2,7 @@
 // text lines, table rows and cells, the document header with the logo, and the document's bytes.
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -62,11 +63,13 @@ QByteArray Zeilenzeile(int gap, bool mitKlammer = false);
 class Datei {
 public:
     Datei() { m_inhalt.reserve(1 << 16); }
+    explicit Datei(qsizetype groesse) { m_inhalt.reserve(groesse); } // when the size is known
+
     Datei(const Datei&) = delete;
     Datei& operator=(const Datei&) = delete;
 
-    void zeile(const QByteArray& text); // text + CR LF
-    void teil(const QByteArray& text);  // text without line end
+    void zeile(QByteArrayView text); // text + CR LF
+    void teil(QByteArrayView text);  // text without line end
     QByteArray schliesse();             // the whole document; the writer is empty after
 
 private:

@@ -12,39 +12,51 @@ namespace {
 
 class Planer {
 public:
-    Planer(const Zeilenmass& mass, int seiten) : m_mass(mass), m_plan{seiten, {}} { beginne(1); }
+    Planer(const Zeilenmass& mass, int seiten, const std::function<void(const Planseite&)>& fertig)
+        : m_mass(mass), m_seiten(seiten), m_fertig(fertig) {
+        beginne(1);
+    }
 
     void zeile(Planzeile::Art art, int index = -1, int slot = -1, bool aufKopfzeile = false) {
-        m_plan.seite.last().zeilen.append(Planzeile{art, m_stand, index, slot, aufKopfzeile});
+        m_seite.zeilen.append(Planzeile{m_stand, index, art, qint8(slot), aufKopfzeile});
     }
     void weiter(int hoehe) { m_stand += hoehe; }
 
     // True when it began a new page.
     bool umbruch() {
-        const int nummer = m_plan.seite.last().nummer;
-        if (m_stand <= m_mass.seitenende || nummer >= m_plan.seiten)
+        if (m_stand <= m_mass.seitenende || m_seite.nummer >= m_seiten)
             return false;
-        beginne(nummer + 1);
+        m_fertig(m_seite);
+        beginne(m_seite.nummer + 1);
         return true;
     }
 
-    Seitenplan ergebnis() && { return std::move(m_plan); }
+    // Hands on the last page; returns the number of pages begun.
+    int ende() {
+        m_fertig(m_seite);
+        return m_seite.nummer;
+    }
 
 private:
+    // The lines' memory is kept from page to page.
     void beginne(int nummer) {
-        m_plan.seite.append(Planseite{nummer, {}});
+        m_seite.nummer = nummer;
+        m_seite.zeilen.clear();
         m_stand = m_mass.kopfstand + (nummer > 1 ? m_mass.weiterUeberschrift : 0);
     }
 
     const Zeilenmass& m_mass;
-    Seitenplan m_plan;
+    const int m_seiten;
+    const std::function<void(const Planseite&)>& m_fertig;
+    Planseite m_seite{0, {}};
     int m_stand = 0;
 };
 
 } // namespace
 
-Seitenplan planeSeiten(const Zeilenmass& mass, int seiten, int kampfrichter, const QList<Belegung>& bloecke) {
-    Planer p(mass, seiten);
+int planeSeiten(const Zeilenmass& mass, int seiten, int kampfrichter, const QList<Belegung>& bloecke,
+                const std::function<void(const Planseite&)>& seite) {
+    Planer p(mass, seiten, seite);
     p.zeile(Planzeile::Kampfrichterkopf);
     p.weiter(mass.kampfrichterKopf);
     for (int k = 0; k < kampfrichter; ++k) {
@@ -78,7 +90,13 @@ Seitenplan planeSeiten(const Zeilenmass& mass, int seiten, int kampfrichter, con
         p.weiter(mass.zeile);
         p.umbruch();
     }
-    return std::move(p).ergebnis();
+    return p.ende();
+}
+
+Seitenplan planeSeiten(const Zeilenmass& mass, int seiten, int kampfrichter, const QList<Belegung>& bloecke) {
+    Seitenplan plan{seiten, {}};
+    planeSeiten(mass, seiten, kampfrichter, bloecke, [&](const Planseite& s) { plan.seite.append(s); });
+    return plan;
 }
 
 } // namespace zr

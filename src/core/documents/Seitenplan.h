@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <array>
+#include <functional>
 
 namespace zr {
 
@@ -35,7 +36,7 @@ inline constexpr Zeilenmass RtfZeilenmass{1045, 90, 0, 45};
 using Belegung = std::array<bool, AnzahlMeldungen>;
 
 struct Planzeile {
-    enum Art {
+    enum Art : quint8 {
         Kampfrichterkopf, // the officials' heading
         Kampfrichter,     // official `index`
         Meldungenkopf,    // the gap after the officials and the entries' heading
@@ -43,10 +44,10 @@ struct Planzeile {
         BlockkopfWeiter,  // that header again at the top of a new page, more events following
         Start,            // slot `slot` of block `index`
     };
-    Art art;
     int y; // where the line stands on its page
     int index = -1;
-    int slot = -1;
+    Art art;
+    qint8 slot = -1;
     bool aufKopfzeile = false; // a start that stands on the line of its block's header
 };
 
@@ -64,6 +65,11 @@ struct Seitenplan {
 // entries' heading, after every start and after every block; a block broken after a start
 // shows its header again on the new page when its next slot is filled. The last planned page
 // is never left: it takes the rest, however long.
+// Each page begun is handed to `seite` as soon as its lines are planned, so that only one page's
+// lines are held; the page is valid during the call. Returns the number of pages begun.
+int planeSeiten(const Zeilenmass& mass, int seiten, int kampfrichter, const QList<Belegung>& bloecke,
+                const std::function<void(const Planseite&)>& seite);
+// The whole plan at once.
 Seitenplan planeSeiten(const Zeilenmass& mass, int seiten, int kampfrichter, const QList<Belegung>& bloecke);
 
 } // namespace zr
