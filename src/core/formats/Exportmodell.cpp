@@ -63,75 +63,52 @@ public:
     const QList<Exportformat>& neu() const { return m_neu; }
 
     void melde(Befund::Art art, const QList<Exportformat>& formate, const QString& datei, qint64 satz,
-               const QString& feld, const QString& was) {
-        // The formats concerned and their names, made once per set of formats: a big club may
-        // have thousands of findings.
+               const QString& feld, const QString& was, const QString& wettkampf = {}) {
+        // The formats concerned, one list per set of formats: a big club may have thousands of
+        // findings.
         int schluessel = 0; // the formats concerned in their order, one digit each
         for (Exportformat f : formate)
             if (m_neu.contains(f))
                 schluessel = schluessel * 5 + int(f) + 1;
         if (schluessel == 0)
             return;
-        Betroffen& betroffen = m_betroffen[schluessel];
-        if (betroffen.formate.isEmpty()) {
-            QStringList namen;
+        QList<Exportformat>& betroffen = m_betroffen[schluessel];
+        if (betroffen.isEmpty())
             for (Exportformat f : formate)
-                if (m_neu.contains(f)) {
-                    betroffen.formate << f;
-                    namen << formatName(f);
-                }
-            betroffen.namen = namen.join(QStringLiteral(", ")) + QStringLiteral(" – ");
-        }
+                if (m_neu.contains(f))
+                    betroffen << f;
         // Thousands of findings name the same few files: they share one copy of each path.
         if (datei != m_letzteDatei) {
             m_letzteDatei = datei;
             m_letzteNativ = native(datei);
         }
-        const QString& pfad = m_letzteNativ;
-        QString ort;
-        if (satz >= 0 && !feld.isEmpty())
-            ort = tr3("Datei \"%1\", Satz %2, Feld %3", "File \"%1\", record %2, field %3",
-                      "Fichier \"%1\", enregistrement %2, champ %3")
-                      .arg(pfad, QString::number(satz), feld);
-        else if (satz >= 0)
-            ort = tr3("Datei \"%1\", Satz %2", "File \"%1\", record %2", "Fichier \"%1\", enregistrement %2")
-                      .arg(pfad, QString::number(satz));
-        else if (!feld.isEmpty())
-            ort = tr3("Datei \"%1\", Feld %2", "File \"%1\", field %2", "Fichier \"%1\", champ %2")
-                      .arg(pfad, feld);
-        else
-            ort = tr3("Datei \"%1\"", "File \"%1\"", "Fichier \"%1\"").arg(pfad);
         Befund b;
         b.art = art;
-        b.formate = betroffen.formate;
-        b.datei = pfad;
+        b.formate = betroffen;
+        b.datei = m_letzteNativ;
         b.satz = satz;
         b.feld = feld;
-        b.utf8 = (betroffen.namen + ort + QStringLiteral(": ") + was).toUtf8();
-        b.utf8.squeeze(); // the conversion leaves room for three bytes a character
+        b.was = was;
+        b.wettkampf = wettkampf;
         m_befunde << std::move(b);
     }
     QList<Befund> m_befunde;
 
-    static QString formatName(Exportformat f) {
-        switch (f) {
-        case Exportformat::Dsv5: return QStringLiteral("DSV 5");
-        case Exportformat::Dsv7: return QStringLiteral("DSV 7");
-        case Exportformat::Dsv8: return QStringLiteral("DSV 8");
-        case Exportformat::Lenex: return QStringLiteral("Lenex");
-        }
-        return {};
-    }
-
 private:
-    struct Betroffen {
-        QList<Exportformat> formate; // in the order the finding names them
-        QString namen;               // "DSV 7, DSV 8 – "
-    };
     QList<Exportformat> m_neu;
-    QHash<int, Betroffen> m_betroffen; // by the formats concerned
+    QHash<int, QList<Exportformat>> m_betroffen; // by the formats concerned, in the order named
     QString m_letzteDatei, m_letzteNativ;
 };
+
+QString formatName(Exportformat f) {
+    switch (f) {
+    case Exportformat::Dsv5: return QStringLiteral("DSV 5");
+    case Exportformat::Dsv7: return QStringLiteral("DSV 7");
+    case Exportformat::Dsv8: return QStringLiteral("DSV 8");
+    case Exportformat::Lenex: return QStringLiteral("Lenex");
+    }
+    return {};
+}
 
 QString semikolonText(const QString& t) {
     return tr3("der Text \"%1\" enthält ein Semikolon oder einen Zeilenumbruch, die eine DSV-Datei nicht darstellen "
@@ -254,11 +231,48 @@ bool Exportvorbereitung::ungueltig() const {
     return std::any_of(befunde.begin(), befunde.end(), [](const Befund& b) { return b.art == Befund::Ungueltig; });
 }
 
+QString Befund::text() const {
+    QString t;
+    for (Exportformat f : formate)
+        t += (t.isEmpty() ? QString() : QStringLiteral(", ")) + formatName(f);
+    t += QStringLiteral(" – ");
+    if (satz >= 0 && !feld.isEmpty())
+        t += tr3("Datei \"%1\", Satz %2, Feld %3", "File \"%1\", record %2, field %3",
+                 "Fichier \"%1\", enregistrement %2, champ %3")
+                 .arg(datei, QString::number(satz), feld);
+    else if (satz >= 0)
+        t += tr3("Datei \"%1\", Satz %2", "File \"%1\", record %2", "Fichier \"%1\", enregistrement %2")
+                 .arg(datei, QString::number(satz));
+    else if (!feld.isEmpty())
+        t += tr3("Datei \"%1\", Feld %2", "File \"%1\", field %2", "Fichier \"%1\", champ %2").arg(datei, feld);
+    else
+        t += tr3("Datei \"%1\"", "File \"%1\"", "Fichier \"%1\"").arg(datei);
+    t += QStringLiteral(": ");
+    if (art == Ausgelassen)
+        t += tr3("die Meldung von %1 für Wettkampf %2 erlauben die Regeln des Wettkampfs nicht; sie fehlt in der Datei.",
+                 "the rules of event %2 do not admit the entry of %1; it is left out of the file.",
+                 "les règles de l'épreuve %2 n'admettent pas l'inscription de %1 ; elle est omise du fichier.")
+                 .arg(was, wettkampf);
+    else
+        t += was;
+    return t;
+}
+
 QStringList Exportvorbereitung::texte(Befund::Art art) const {
     QStringList t;
     for (const Befund& b : befunde)
         if (b.art == art)
             t << b.text();
+    return t;
+}
+
+QStringList Exportvorbereitung::hinweise() const {
+    QStringList t;
+    t.reserve(std::count_if(befunde.begin(), befunde.end(), [](const Befund& b) { return b.art != Befund::Ungueltig; }));
+    for (Befund::Art art : {Befund::Verlust, Befund::Ausgelassen})
+        for (const Befund& b : befunde)
+            if (b.art == art)
+                t << b.text();
     return t;
 }
 
@@ -686,6 +700,7 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
 
     // One stored entry: written when the event rules take it, otherwise left out and listed.
     QString slotNamen[AnzahlMeldungen];
+    QList<QString> wkNummern(wk.size());
     const auto starts = [&](const auto& satz, qint64 r, const QString& pfad, const EignungsFelder& felder,
                             const QString& wer) {
         QList<ExStart> liste;
@@ -714,14 +729,11 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
                 continue; // already named as an event that cannot be written
             const ExWettkampf* w = m.wettkampf(idx);
             if (!w || !istMeldbar(idx, felder)) {
-                const QString nr = text(wk[idx].WkNr());
-                s.melde(Befund::Ausgelassen, alle, pfad, r, slot(),
-                        tr3("die Meldung von %1 für Wettkampf %2 erlauben die Regeln des Wettkampfs nicht; sie fehlt in "
-                            "der Datei.",
-                            "the rules of event %2 do not admit the entry of %1; it is left out of the file.",
-                            "les règles de l'épreuve %2 n'admettent pas l'inscription de %1 ; elle est omise du "
-                            "fichier.")
-                            .arg(wer, nr));
+                // The findings of one event share its number.
+                QString& nr = wkNummern[idx];
+                if (nr.isNull())
+                    nr = text(wk[idx].WkNr());
+                s.melde(Befund::Ausgelassen, alle, pfad, r, slot(), wer, nr);
                 continue;
             }
             const qint64 h = HundertstelAusMeldezeit(satz.Meldezeit(i), mitStunden);

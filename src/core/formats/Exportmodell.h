@@ -113,7 +113,7 @@ struct Exportmodell {
 
 // One thing the chosen formats cannot carry as our files hold it.
 struct Befund {
-    enum Art {
+    enum Art : quint8 {
         Ungueltig,   // the file would be invalid: the transfer stops
         Verlust,     // a detail is lost or changed: the user goes on or stops
         Ausgelassen, // a stored entry is left out of the file
@@ -124,9 +124,13 @@ struct Befund {
     qint64 satz = -1;            // record number, -1 when none
     QString feld;                // field name, empty when none
     // The whole message in the current language. A big club has thousands of findings: each
-    // keeps its message once, as UTF-8, and it becomes a QString only when it is shown.
-    QString text() const { return QString::fromUtf8(utf8); }
-    QByteArray utf8;
+    // keeps only what its message is made of, most of it shared with the others, and the
+    // message is made when it is shown.
+    QString text() const;
+    // What follows the place: the message itself, or for an entry left out who is entered
+    // ("Familienname, Vorname" or the relay team) and the event's number as stored.
+    QString was;
+    QString wettkampf;
 };
 
 struct Exportvorbereitung {
@@ -136,6 +140,8 @@ struct Exportvorbereitung {
     bool ungueltig() const;
     // The messages of the findings of art `art` for any of `formate`.
     QStringList texte(Befund::Art art) const;
+    // The notes a transfer shows: the details lost, then the entries left out.
+    QStringList hinweise() const;
 };
 
 // Reads Veranst.Tit, WkTitel.dat, MeldGeld.dat, m_Verein.dat (records 0 and 1), Kari.Dat,

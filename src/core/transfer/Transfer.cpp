@@ -197,12 +197,14 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
                                "The entry files cannot be written like this; nothing has been written:",
                                "Les fichiers des inscriptions ne peuvent pas être écrits ainsi ; rien n'a été écrit :") +
                            QLatin1Char('\n') + export_.texte(Befund::Ungueltig).join(QLatin1Char('\n')));
-        // The notes become texts here and again for the result: a big club's thousands are not
-        // held as texts while the documents are made.
-        const QStringList hinweise = export_.texte(Befund::Verlust) + export_.texte(Befund::Ausgelassen);
-        if (!hinweise.isEmpty() && bestaetige && !bestaetige(hinweise)) {
-            erg.abgebrochen = true;
-            return erg;
+        // The notes become texts here only for whoever asks, and again for the result: a big
+        // club's thousands are not held as texts while the documents are made.
+        if (bestaetige) {
+            const QStringList hinweise = export_.hinweise();
+            if (!hinweise.isEmpty() && !bestaetige(hinweise)) {
+                erg.abgebrochen = true;
+                return erg;
+            }
         }
     }
 
@@ -243,7 +245,8 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
     // disk only packed. Their places in the archive: the Format 5 file, the files of the new
     // formats, the form, the list pages.
     enum Rang { Format5, NeueFormate, Bogen, Liste };
-    Archivbau bau(erg.archiv);
+    std::optional<Archivbau> archivbau(std::in_place, erg.archiv);
+    Archivbau& bau = *archivbau;
     try {
         // The club, the competition and its dates, read once for the form and every list page.
         const Dokumentkopf kopf = liesDokumentkopf();
@@ -318,7 +321,10 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         throw IoFehler(notiz.isEmpty() ? e.text() : e.text() + QLatin1Char('\n') + notiz);
     }
     erg.eintraege = bau.namen();
-    erg.hinweise << export_.texte(Befund::Verlust) + export_.texte(Befund::Ausgelassen);
+    // The notes become texts once the archive's parts and the model are gone.
+    archivbau.reset();
+    erg.hinweise << export_.hinweise();
+    export_ = Exportvorbereitung();
 
     if (altesArchiv != erg.archiv)
         entferne(altesArchiv);

@@ -5,6 +5,7 @@
 #include "core/formats/Exportmodell.h"
 #include "core/main/Global.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -133,6 +134,71 @@ TEST(Pruefung, DerUnveraenderteFallHatNurDenLenexHinweis) {
     EXPECT_EQ(v.modell.ort, QStringLiteral("Düsseldorf"));
     EXPECT_EQ(v.modell.personen.size(), 2);
     EXPECT_EQ(v.modell.staffeln.at(0).id, 3);
+}
+
+// The notes a transfer shows, whole and in every language: the details lost in the order found,
+// then the entries left out, a swimmer's and a relay team's.
+TEST(Pruefung, HinweiseInAllenSprachen) {
+    struct Sprache {
+        char kennung;
+        const char* kari;
+        const char* pass;
+        const char* schwimmer;
+        const char* staffel;
+    };
+    const Sprache sprachen[] = {
+        {'D',
+         "Lenex – Datei \"%K\", Feld Einsaetze: Lenex hat keinen Platz für die Abschnitte, in denen die Kampfrichter "
+         "eingesetzt werden können; sie fehlen in der Lenex-Datei.",
+         "DSV 7, DSV 8 – Datei \"%E\", Satz 1, Feld WkPassNr: die Passnummer \"A-1\" ist keine DSV-ID (1 bis 6 "
+         "Ziffern); die Datei nennt die DSV-ID 0.",
+         "DSV 7, DSV 8, Lenex – Datei \"%E\", Satz 2, Feld Meldungen[2]: die Meldung von Berg, Hans für Wettkampf 2 "
+         "erlauben die Regeln des Wettkampfs nicht; sie fehlt in der Datei.",
+         "DSV 7, DSV 8, Lenex – Datei \"%S\", Satz 1, Feld Meldungen[1]: die Meldung von Staffel 12 (AK 80) für "
+         "Wettkampf 3 erlauben die Regeln des Wettkampfs nicht; sie fehlt in der Datei."},
+        {'E',
+         "Lenex – File \"%K\", field Einsaetze: Lenex has no place for the sections the officials offer to serve in; "
+         "they are missing from the Lenex file.",
+         "DSV 7, DSV 8 – File \"%E\", record 1, field WkPassNr: the pass number \"A-1\" is no DSV-ID (1 to 6 digits); "
+         "the file gives the DSV-ID 0.",
+         "DSV 7, DSV 8, Lenex – File \"%E\", record 2, field Meldungen[2]: the rules of event 2 do not admit the entry "
+         "of Berg, Hans; it is left out of the file.",
+         "DSV 7, DSV 8, Lenex – File \"%S\", record 1, field Meldungen[1]: the rules of event 3 do not admit the entry "
+         "of relay team 12 (AK 80); it is left out of the file."},
+        {'F',
+         "Lenex – Fichier \"%K\", champ Einsaetze: Lenex n'a pas de place pour les sections où les arbitres peuvent "
+         "servir ; elles manquent dans le fichier Lenex.",
+         "DSV 7, DSV 8 – Fichier \"%E\", enregistrement 1, champ WkPassNr: le numéro de licence \"A-1\" n'est pas un "
+         "DSV-ID (1 à 6 chiffres) ; le fichier donne le DSV-ID 0.",
+         "DSV 7, DSV 8, Lenex – Fichier \"%E\", enregistrement 2, champ Meldungen[2]: les règles de l'épreuve 2 "
+         "n'admettent pas l'inscription de Berg, Hans ; elle est omise du fichier.",
+         "DSV 7, DSV 8, Lenex – Fichier \"%S\", enregistrement 1, champ Meldungen[1]: les règles de l'épreuve 3 "
+         "n'admettent pas l'inscription de relais 12 (AK 80) ; elle est omise du fichier."},
+    };
+    auto dir = tempDir();
+    QJsonObject fall = basisfall();
+    setze(fall, "schwimmer", 0, "pass", QStringLiteral("A-1"));
+    // The second entry of the swimmer is for a women's event.
+    setze(fall, "schwimmer", 1, "starts",
+          QJsonArray{QJsonArray{1, QStringLiteral(" 0:59,99")}, QJsonArray{2, QStringLiteral(" 0:40,00")}});
+    setze(fall, "staffeln", 0, "klasse", QStringLiteral("AK 80"));
+    baueProgrammverzeichnis(dir->path(), fall);
+    for (const Sprache& s : sprachen) {
+        bindeProgramm(dir->path(), s.kennung);
+        const auto mitPfaden = [](const char* t) {
+            return QString::fromUtf8(t)
+                .replace(QStringLiteral("%K"), QDir::toNativeSeparators(G().KariDatei.path()))
+                .replace(QStringLiteral("%E"), QDir::toNativeSeparators(G().EinzelDatei.path()))
+                .replace(QStringLiteral("%S"), QDir::toNativeSeparators(G().StaffelDatei.path()));
+        };
+        const Exportvorbereitung v = BereiteExportVor({}, {F::Dsv5, F::Dsv7, F::Dsv8, F::Lenex});
+        EXPECT_EQ(v.hinweise().join(QLatin1Char('\n')).toStdString(),
+                  QStringList({mitPfaden(s.kari), mitPfaden(s.pass), mitPfaden(s.schwimmer), mitPfaden(s.staffel)})
+                      .join(QLatin1Char('\n'))
+                      .toStdString())
+            << s.kennung;
+        EXPECT_FALSE(v.ungueltig());
+    }
 }
 
 } // namespace
