@@ -44,18 +44,6 @@ Sicht ohneBlanks(Sicht s) {
 
 QString text(Sicht s) { return ausCp1252(s.toByteArray()); }
 
-// Keeps what it is given in the file's form.
-class Sammler : public StandEmpfaenger {
-public:
-    explicit Sammler(Meldestand& m) : m_stand(m) {}
-    void kampfrichter(StandKampfrichter&& k) override { m_stand.kampfrichter << std::move(k); }
-    void schwimmer(StandSchwimmer&& s) override { m_stand.schwimmer << std::move(s); }
-    void staffel(StandStaffel&& s) override { m_stand.staffeln << std::move(s); }
-
-private:
-    Meldestand& m_stand;
-};
-
 class Leser {
 public:
     Leser(const QString& name, StandEmpfaenger& e) : m_name(QDir::toNativeSeparators(name)), m_empfaenger(e) {}
@@ -339,7 +327,7 @@ private:
 template <class Lies>
 Meldedatei5 gesammelt(Lies lies) {
     Meldestand stand;
-    Sammler s(stand);
+    StandSammler s(stand);
     Meldedatei5 d = lies(s);
     stand.verein = std::move(d.stand.verein);
     stand.vereinId = std::move(d.stand.vereinId);

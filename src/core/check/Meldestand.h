@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace zr {
@@ -63,6 +64,18 @@ public:
     virtual void kampfrichter(StandKampfrichter&& k) = 0;
     virtual void schwimmer(StandSchwimmer&& s) = 0; // with its starts
     virtual void staffel(StandStaffel&& s) = 0;     // with its starts
+};
+
+// Keeps what it is given in `m`, in the order given.
+class StandSammler : public StandEmpfaenger {
+public:
+    explicit StandSammler(Meldestand& m) : m_stand(m) {}
+    void kampfrichter(StandKampfrichter&& k) override { m_stand.kampfrichter << std::move(k); }
+    void schwimmer(StandSchwimmer&& s) override { m_stand.schwimmer << std::move(s); }
+    void staffel(StandStaffel&& s) override { m_stand.staffeln << std::move(s); }
+
+private:
+    Meldestand& m_stand;
 };
 
 // The club's records as the entry files carry them: m_Verein.dat record 1, Kari.Dat,

@@ -59,67 +59,81 @@ private:
     QString m_sonst;
 };
 
-Meldestand ausModell(const Exportmodell& m, bool lenex) {
-    Nummern nummern;
-    Meldestand s;
-    s.kampfrichter.reserve(m.kampfrichter.size());
-    s.schwimmer.reserve(m.personen.size());
-    s.staffeln.reserve(m.staffeln.size());
-    s.verein = m.verein.name;
-    s.vereinId = lenex ? m.verein.code : QString::number(m.verein.kennzahl);
-    for (const ExKampfrichter& k : m.kampfrichter)
-        s.kampfrichter << StandKampfrichter{kariName(k.name, k.gruppe, lenex), 0,
-                                            lenex ? QList<int>() : sortiert(k.abschnitte)};
-    for (const ExPerson& p : m.personen) {
+// One entity of the model or of a file in the form both are compared in.
+class Form {
+public:
+    // Lenex carries the DSV-ID only for a German club (`deutsch`, only for the model).
+    Form(bool lenex, bool deutsch) : m_lenex(lenex), m_deutsch(deutsch) {}
+
+    StandKampfrichter operator()(const ExKampfrichter& k) const {
+        return {kariName(k.name, k.gruppe, m_lenex), 0, m_lenex ? QList<int>() : sortiert(k.abschnitte)};
+    }
+    StandKampfrichter operator()(const GelesenerKampfrichter& k) const {
+        return {kariName(k.name, k.gruppe, m_lenex), 0, sortiert(k.abschnitte)};
+    }
+    StandSchwimmer operator()(const ExPerson& p) {
+        return schwimmer(p.dsvName(), m_lenex && !m_deutsch ? 0 : p.dsvId, p.geschlecht, p.jahrgang, p.starts);
+    }
+    StandSchwimmer operator()(const GelesenePerson& p) {
+        return schwimmer(p.name, p.dsvId, p.geschlecht, p.jahrgang, p.starts);
+    }
+    StandStaffel operator()(const ExStaffel& t) { return staffel(t.nummer, t.klasse, t.geschlecht, t.starts); }
+    StandStaffel operator()(const GeleseneStaffel& t) { return staffel(t.nummer, t.name, t.geschlecht, t.starts); }
+
+private:
+    template <class S>
+    StandSchwimmer schwimmer(const QString& name, qint64 dsvId, QChar geschlecht, int jahrgang, const QList<S>& l) {
         StandSchwimmer w;
-        teile(p.dsvName(), w);
-        // Lenex carries the DSV-ID only for a German club.
-        w.pass = QString::number(lenex && !m.verein.deutsch ? 0 : p.dsvId);
-        w.geschlecht = QString(p.geschlecht);
-        w.jahrgang = QString::number(p.jahrgang);
-        w.starts.reserve(p.starts.size());
-        for (const ExStart& st : p.starts)
-            w.starts << StandStart{nummern.text(st.wkNr), st.zeit, {}};
-        s.schwimmer << w;
+        teile(name, w);
+        w.pass = QString::number(dsvId);
+        w.geschlecht = QString(geschlecht);
+        w.jahrgang = QString::number(jahrgang);
+        w.starts = starts(l);
+        return w;
     }
-    for (const ExStaffel& t : m.staffeln) {
-        StandStaffel w{QString::number(t.nummer), t.klasse, lenex ? QString(t.geschlecht) : QString(), {}};
-        for (const ExStart& st : t.starts)
-            w.starts << StandStart{nummern.text(st.wkNr), st.zeit, {}};
-        s.staffeln << w;
+    template <class S>
+    StandStaffel staffel(int nummer, const QString& klasse, QChar geschlecht, const QList<S>& l) {
+        return {QString::number(nummer), klasse, m_lenex ? QString(geschlecht) : QString(), starts(l)};
     }
+    template <class S>
+    QList<StandStart> starts(const QList<S>& l) {
+        QList<StandStart> aus;
+        aus.reserve(l.size());
+        for (const S& st : l)
+            aus << StandStart{m_nummern.text(st.wkNr), st.zeit, {}};
+        return aus;
+    }
+
+    bool m_lenex;
+    bool m_deutsch;
+    Nummern m_nummern;
+};
+
+// The entities of the model or of a file, each in the form, to `e`.
+template <class L>
+void gib(const L& l, Form& form, StandEmpfaenger& e) {
+    for (const auto& k : l.kampfrichter)
+        e.kampfrichter(form(k));
+    for (const auto& p : l.personen)
+        e.schwimmer(form(p));
+    for (const auto& t : l.staffeln)
+        e.staffel(form(t));
+}
+
+template <class L>
+Meldestand alsMeldestand(const L& l, Form form, const QString& verein, const QString& vereinId) {
+    Meldestand s;
+    s.verein = verein;
+    s.vereinId = vereinId;
+    s.kampfrichter.reserve(l.kampfrichter.size());
+    s.schwimmer.reserve(l.personen.size());
+    s.staffeln.reserve(l.staffeln.size());
+    StandSammler sammler(s);
+    gib(l, form, sammler);
     return s;
 }
 
-Meldestand ausDatei(const GeleseneMeldeliste& g, bool lenex) {
-    Nummern nummern;
-    Meldestand s;
-    s.kampfrichter.reserve(g.kampfrichter.size());
-    s.schwimmer.reserve(g.personen.size());
-    s.staffeln.reserve(g.staffeln.size());
-    s.verein = g.verein.name;
-    s.vereinId = g.verein.kennzahl;
-    for (const GelesenerKampfrichter& k : g.kampfrichter)
-        s.kampfrichter << StandKampfrichter{kariName(k.name, k.gruppe, lenex), 0, sortiert(k.abschnitte)};
-    for (const GelesenePerson& p : g.personen) {
-        StandSchwimmer w;
-        teile(p.name, w);
-        w.pass = QString::number(p.dsvId);
-        w.geschlecht = QString(p.geschlecht);
-        w.jahrgang = QString::number(p.jahrgang);
-        w.starts.reserve(p.starts.size());
-        for (const GelesenerStart& st : p.starts)
-            w.starts << StandStart{nummern.text(st.wkNr), st.zeit, {}};
-        s.schwimmer << w;
-    }
-    for (const GeleseneStaffel& t : g.staffeln) {
-        StandStaffel w{QString::number(t.nummer), t.name, lenex ? QString(t.geschlecht) : QString(), {}};
-        for (const GelesenerStart& st : t.starts)
-            w.starts << StandStart{nummern.text(st.wkNr), st.zeit, {}};
-        s.staffeln << w;
-    }
-    return s;
-}
+QString vereinId(const Exportmodell& m, bool lenex) { return lenex ? m.verein.code : QString::number(m.verein.kennzahl); }
 
 // The model's starts of one record against the record's slots; `wer` names the swimmer or
 // team, asked only when there is something to say.
@@ -147,9 +161,11 @@ void vergleicheStarts(const R& satz, const QList<ExStart>& starts, bool mitStund
 } // namespace
 
 Meldestand MeldestandAusMeldeliste(const GeleseneMeldeliste& g) {
-    return ausDatei(g, g.format == QLatin1String("LENEX"));
+    return alsMeldestand(g, Form(g.format == QLatin1String("LENEX"), true), g.verein.name, g.verein.kennzahl);
 }
-Meldestand MeldestandAusModell(const Exportmodell& m, bool lenex) { return ausModell(m, lenex); }
+Meldestand MeldestandAusModell(const Exportmodell& m, bool lenex) {
+    return alsMeldestand(m, Form(lenex, m.verein.deutsch), m.verein.name, vereinId(m, lenex));
+}
 
 QStringList VergleicheModellMitDaten(const Exportmodell& m) { return VergleicheModellMitDaten(m, LeseMeldedaten()); }
 
@@ -204,8 +220,8 @@ void MeldelistenPruefung::pruefe(QByteArray inhalt, const QString& pfad) {
 }
 
 void MeldelistenPruefung::pruefe(const QString& pfad, const std::function<GeleseneMeldeliste()>& lies) {
-    // The model's form is made for each file once the file's form is made and what the reader
-    // gave is gone: the reader's result and both forms are never all held at once.
+    // The reader's result is compared as it stands with the model's entities made one at a
+    // time: neither side's whole form is held beside it.
     GeleseneMeldeliste g;
     try {
         g = lies();
@@ -213,10 +229,13 @@ void MeldelistenPruefung::pruefe(const QString& pfad, const std::function<Gelese
         throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
     }
     const bool lenex = g.format == QLatin1String("LENEX");
-    const Meldestand gelesen = MeldestandAusMeldeliste(g);
-    g = GeleseneMeldeliste(); // no longer needed while comparing
-    const Meldestand soll = MeldestandAusModell(m_modell, lenex);
-    QStringList u = VergleicheMeldestand(soll, gelesen);
+    const Exportmodell& m = m_modell;
+    Form modell(lenex, m.verein.deutsch), datei(lenex, true);
+    Meldestandvergleich v({m.kampfrichter.size(), [&](qsizetype i) { return modell(m.kampfrichter[i]); }},
+                          {m.personen.size(), [&](qsizetype i) { return modell(m.personen[i]); }},
+                          {m.staffeln.size(), [&](qsizetype i) { return modell(m.staffeln[i]); }});
+    gib(g, datei, v);
+    QStringList u = v.unterschiede(m.verein.name, vereinId(m, lenex), g.verein.name, g.verein.kennzahl);
     u << m_abweichungen;
     if (!u.isEmpty())
         throw IoFehler(RueckpruefungsFehler(pfad, u));
