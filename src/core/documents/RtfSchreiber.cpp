@@ -6,17 +6,23 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <utility>
 
 namespace zr::rtf {
 
+// Most texts have nothing to escape: they are shared, not copied.
 QByteArray esc(const QByteArray& text) {
-    QByteArray out;
-    out.reserve(text.size() + 4);
+    const auto besonders = [](char c) { return c == '\\' || c == '{' || c == '}'; };
+    const qsizetype n = std::count_if(text.begin(), text.end(), besonders);
+    if (n == 0)
+        return text;
+    QByteArray out(text.size() + n, Qt::Uninitialized);
+    char* o = out.data();
     for (const char c : text) {
-        if (c == '\\' || c == '{' || c == '}')
-            out += '\\';
-        out += c;
+        if (besonders(c))
+            *o++ = '\\';
+        *o++ = c;
     }
     return out;
 }
