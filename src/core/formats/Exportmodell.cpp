@@ -231,7 +231,10 @@ bool Exportvorbereitung::ungueltig() const {
     return std::any_of(befunde.begin(), befunde.end(), [](const Befund& b) { return b.art == Befund::Ungueltig; });
 }
 
-QString Befund::text() const {
+namespace {
+
+QString meldung(Befund::Art art, const QList<Exportformat>& formate, const QString& datei, qint64 satz,
+                const QString& feld, const QString& was, const QString& wettkampf) {
     QString t;
     for (Exportformat f : formate)
         t += (t.isEmpty() ? QString() : QStringLiteral(", ")) + formatName(f);
@@ -248,7 +251,7 @@ QString Befund::text() const {
     else
         t += tr3("Datei \"%1\"", "File \"%1\"", "Fichier \"%1\"").arg(datei);
     t += QStringLiteral(": ");
-    if (art == Ausgelassen)
+    if (art == Befund::Ausgelassen)
         t += tr3("die Meldung von %1 für Wettkampf %2 erlauben die Regeln des Wettkampfs nicht; sie fehlt in der Datei.",
                  "the rules of event %2 do not admit the entry of %1; it is left out of the file.",
                  "les règles de l'épreuve %2 n'admettent pas l'inscription de %1 ; elle est omise du fichier.")
@@ -258,6 +261,10 @@ QString Befund::text() const {
     return t;
 }
 
+} // namespace
+
+QString Befund::text() const { return meldung(art, formate, datei, satz, feld, was, wettkampf); }
+
 QStringList Exportvorbereitung::texte(Befund::Art art) const {
     QStringList t;
     for (const Befund& b : befunde)
@@ -266,13 +273,39 @@ QStringList Exportvorbereitung::texte(Befund::Art art) const {
     return t;
 }
 
-QStringList Exportvorbereitung::hinweise() const {
-    QStringList t;
-    t.reserve(std::count_if(befunde.begin(), befunde.end(), [](const Befund& b) { return b.art != Befund::Ungueltig; }));
+Exporthinweise::Exporthinweise(const QList<Befund>& befunde) {
+    QHash<QString, qint32> teile; // the texts by their place in m_teile
+    const auto teil = [&](const QString& t) {
+        auto it = teile.constFind(t);
+        if (it == teile.cend()) {
+            it = teile.insert(t, qint32(m_teile.size()));
+            m_teile << t;
+        }
+        return *it;
+    };
+    m_hinweise.reserve(
+        std::count_if(befunde.begin(), befunde.end(), [](const Befund& b) { return b.art != Befund::Ungueltig; }));
     for (Befund::Art art : {Befund::Verlust, Befund::Ausgelassen})
-        for (const Befund& b : befunde)
-            if (b.art == art)
-                t << b.text();
+        for (const Befund& b : befunde) {
+            if (b.art != art)
+                continue;
+            qsizetype formate = m_formate.indexOf(b.formate);
+            if (formate < 0) {
+                formate = m_formate.size();
+                m_formate << b.formate;
+            }
+            m_hinweise << Hinweis{b.satz,          teil(b.datei), teil(b.feld), teil(b.was), teil(b.wettkampf),
+                                  quint8(formate), art};
+        }
+    m_teile.squeeze();
+}
+
+QStringList Exporthinweise::texte() const {
+    QStringList t;
+    t.reserve(m_hinweise.size());
+    for (const Hinweis& h : m_hinweise)
+        t << meldung(h.art, m_formate[h.formate], m_teile[h.datei], h.satz, m_teile[h.feld], m_teile[h.was],
+                     m_teile[h.wettkampf]);
     return t;
 }
 

@@ -133,6 +133,28 @@ struct Befund {
     QString wettkampf;
 };
 
+// The notes a transfer shows (the details lost, then the entries left out) as it keeps them
+// while it runs: each in a few bytes, every text they are made of held once; the messages are
+// made when they are shown.
+class Exporthinweise {
+public:
+    Exporthinweise() = default;
+    explicit Exporthinweise(const QList<Befund>& befunde);
+    bool isEmpty() const { return m_hinweise.isEmpty(); }
+    QStringList texte() const;
+
+private:
+    struct Hinweis {
+        qint64 satz;
+        qint32 datei, feld, was, wettkampf; // in m_teile
+        quint8 formate;                     // in m_formate
+        Befund::Art art;
+    };
+    QList<Hinweis> m_hinweise;
+    QStringList m_teile;
+    QList<QList<Exportformat>> m_formate;
+};
+
 struct Exportvorbereitung {
     Exportmodell modell;
     QList<Befund> befunde;
@@ -140,8 +162,7 @@ struct Exportvorbereitung {
     bool ungueltig() const;
     // The messages of the findings of art `art` for any of `formate`.
     QStringList texte(Befund::Art art) const;
-    // The notes a transfer shows: the details lost, then the entries left out.
-    QStringList hinweise() const;
+    Exporthinweise hinweise() const { return Exporthinweise(befunde); }
 };
 
 // Reads Veranst.Tit, WkTitel.dat, MeldGeld.dat, m_Verein.dat (records 0 and 1), Kari.Dat,

@@ -188,6 +188,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         PruefeMeldetexte();
     const bool neu = formate.size() > (format5 ? 1 : 0);
     Exportvorbereitung export_;
+    Exporthinweise exporthinweise;
     // The records, read once for the model of the new formats and every read-back.
     Meldedaten daten = LeseMeldedaten(neu);
     if (neu) {
@@ -197,10 +198,12 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
                                "The entry files cannot be written like this; nothing has been written:",
                                "Les fichiers des inscriptions ne peuvent pas être écrits ainsi ; rien n'a été écrit :") +
                            QLatin1Char('\n') + export_.texte(Befund::Ungueltig).join(QLatin1Char('\n')));
-        // The notes become texts here only for whoever asks, and again for the result: a big
-        // club's thousands are not held as texts while the documents are made.
+        // A big club's thousands of notes are held small while the documents are made; they
+        // become texts here only for whoever asks, and again for the result.
+        exporthinweise = export_.hinweise();
+        export_.befunde = QList<Befund>();
         if (bestaetige) {
-            const QStringList hinweise = export_.hinweise();
+            const QStringList hinweise = exporthinweise.texte();
             if (!hinweise.isEmpty() && !bestaetige(hinweise)) {
                 erg.abgebrochen = true;
                 return erg;
@@ -323,8 +326,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
     erg.eintraege = bau.namen();
     // The notes become texts once the archive's parts and the model are gone.
     archivbau.reset();
-    erg.hinweise << export_.hinweise();
-    export_ = Exportvorbereitung();
+    erg.hinweise << exporthinweise.texte();
 
     if (altesArchiv != erg.archiv)
         entferne(altesArchiv);

@@ -192,7 +192,7 @@ TEST(Pruefung, HinweiseInAllenSprachen) {
                 .replace(QStringLiteral("%S"), QDir::toNativeSeparators(G().StaffelDatei.path()));
         };
         const Exportvorbereitung v = BereiteExportVor({}, {F::Dsv5, F::Dsv7, F::Dsv8, F::Lenex});
-        EXPECT_EQ(v.hinweise().join(QLatin1Char('\n')).toStdString(),
+        EXPECT_EQ(v.hinweise().texte().join(QLatin1Char('\n')).toStdString(),
                   QStringList({mitPfaden(s.kari), mitPfaden(s.pass), mitPfaden(s.schwimmer), mitPfaden(s.staffel)})
                       .join(QLatin1Char('\n'))
                       .toStdString())
