@@ -17,14 +17,85 @@
 #include <future>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
 #ifndef _WIN32
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
 namespace zr {
+
+// Memory for a part's compressed bytes, mapped from the system rather than taken from the heap:
+// the parts live until the archive is written, and on the heap they would hold it up to their
+// place and keep what is freed below them from going back while the run goes. Pages become
+// resident as they are written and go back to the system when the part is freed.
+class Teilspeicher {
+public:
+    Teilspeicher() = default;
+    Teilspeicher(Teilspeicher&& o) noexcept
+        : m_p(std::exchange(o.m_p, nullptr)), m_kapazitaet(std::exchange(o.m_kapazitaet, 0)) {}
+    Teilspeicher& operator=(Teilspeicher&& o) noexcept {
+        std::swap(m_p, o.m_p);
+        std::swap(m_kapazitaet, o.m_kapazitaet);
+        return *this;
+    }
+    ~Teilspeicher() { gibFrei(); }
+
+    char* daten() const { return m_p; }
+    // At least `n` bytes, the first `behalten` kept; false when the system has no memory.
+    bool reserviere(qint64 n, qint64 behalten) {
+        if (n <= m_kapazitaet)
+            return true;
+        Teilspeicher neu;
+        if (!neu.hole(std::max(n, 2 * m_kapazitaet)))
+            return false;
+        if (behalten > 0)
+            std::memcpy(neu.m_p, m_p, size_t(behalten));
+        *this = std::move(neu);
+        return true;
+    }
+
+private:
+    bool hole(qint64 n) {
+#ifndef _WIN32
+        void* p = ::mmap(nullptr, size_t(n), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            return false;
+#else
+        void* p = std::malloc(size_t(n));
+        if (!p)
+            return false;
+#endif
+        m_p = static_cast<char*>(p);
+        m_kapazitaet = n;
+        return true;
+    }
+    void gibFrei() {
+        if (!m_p)
+            return;
+#ifndef _WIN32
+        ::munmap(m_p, size_t(m_kapazitaet));
+#else
+        std::free(m_p);
+#endif
+        m_p = nullptr;
+        m_kapazitaet = 0;
+    }
+
+    char* m_p = nullptr;
+    qint64 m_kapazitaet = 0;
+};
+
+// A finished part: an archive of its own, in memory.
+struct Archivteil {
+    Teilspeicher speicher;
+    qint64 groesse = 0;
+};
+
 namespace {
 
 constexpr quint32 Kompression = 6;
@@ -45,37 +116,210 @@ QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
 QString zipText(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
 
-// An archive built in memory; the caller adds entries and takes the bytes when it is done.
-// Every failure raises IoFehler naming `archiv`.
-class Pufferarchiv {
+// Where libzip writes an archive through a source of our own, so that nothing stands between
+// libzip and the place the bytes are meant for: a part in memory or the new file on disk. It
+// starts empty; what it holds can be read back. A failure keeps libzip's error and our reason.
+class Schreibziel {
 public:
-    explicit Pufferarchiv(const QString& archiv) : m_archiv(archiv) {
+    Schreibziel() { zip_error_init(&m_ze); }
+    virtual ~Schreibziel() { zip_error_fini(&m_ze); }
+    Schreibziel(const Schreibziel&) = delete;
+    Schreibziel& operator=(const Schreibziel&) = delete;
+
+    // A new source over this target, to open the archive from; nullptr with `ze` set on failure.
+    zip_source_t* quelle(zip_error_t* ze) { return zip_source_function_create(&Schreibziel::befehl, this, ze); }
+    // Why a write failed, in our own words (empty when libzip's error says it).
+    const QString& grund() const { return m_grund; }
+    qint64 groesse() const { return m_ende; }
+
+protected:
+    // Each returns false with m_ze (and where there is one, m_grund) set.
+    virtual bool schreibeBei(const char* data, qint64 n, qint64 pos) = 0;
+    virtual bool leseBei(char* data, qint64 n, qint64 pos) = 0;
+    virtual bool beende() { return true; } // the archive is complete: what is held back goes out
+
+    zip_error_t m_ze;
+    QString m_grund;
+
+private:
+    static zip_int64_t befehl(void* selbst, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        return static_cast<Schreibziel*>(selbst)->fuehreAus(data, len, cmd);
+    }
+
+    zip_int64_t fuehreAus(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        switch (cmd) {
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                                  ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE,
+                                                  ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
+                                                  ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&m_ze, data, len);
+        case ZIP_SOURCE_STAT: {
+            if (len < sizeof(zip_stat_t))
+                return ungueltig();
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = zip_uint64_t(m_ende);
+            st->valid |= ZIP_STAT_SIZE;
+            return zip_int64_t(sizeof(zip_stat_t));
+        }
+        case ZIP_SOURCE_OPEN: m_lesen = 0; return 0;
+        case ZIP_SOURCE_READ: {
+            const qint64 n = std::min<qint64>(qint64(len), m_ende - m_lesen);
+            if (n > 0 && !leseBei(static_cast<char*>(data), n, m_lesen))
+                return -1;
+            m_lesen += std::max<qint64>(n, 0);
+            return std::max<qint64>(n, 0);
+        }
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t neu =
+                zip_source_seek_compute_offset(zip_uint64_t(m_lesen), zip_uint64_t(m_ende), data, len, &m_ze);
+            if (neu < 0)
+                return -1;
+            m_lesen = neu;
+            return 0;
+        }
+        case ZIP_SOURCE_TELL: return m_lesen;
+        case ZIP_SOURCE_BEGIN_WRITE:
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+        case ZIP_SOURCE_REMOVE:
+            // Nothing stood here before: an archive begun, given up or removed holds nothing.
+            m_ende = m_schreiben = 0;
+            return 0;
+        case ZIP_SOURCE_WRITE:
+            if (!schreibeBei(static_cast<const char*>(data), qint64(len), m_schreiben))
+                return -1;
+            m_schreiben += qint64(len);
+            m_ende = std::max(m_ende, m_schreiben);
+            return zip_int64_t(len);
+        case ZIP_SOURCE_SEEK_WRITE: {
+            if (len < sizeof(zip_source_args_seek_t))
+                return ungueltig();
+            const auto* a = static_cast<const zip_source_args_seek_t*>(data);
+            const qint64 basis = a->whence == SEEK_SET ? 0 : a->whence == SEEK_CUR ? m_schreiben : m_ende;
+            if ((a->whence != SEEK_SET && a->whence != SEEK_CUR && a->whence != SEEK_END) || basis + a->offset < 0)
+                return ungueltig();
+            m_schreiben = basis + a->offset;
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE: return m_schreiben;
+        case ZIP_SOURCE_COMMIT_WRITE: return beende() ? 0 : -1;
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE: return 0;
+        default: zip_error_set(&m_ze, ZIP_ER_OPNOTSUPP, 0); return -1;
+        }
+    }
+    zip_int64_t ungueltig() {
+        zip_error_set(&m_ze, ZIP_ER_INVAL, 0);
+        return -1;
+    }
+
+    qint64 m_ende = 0;      // what it holds
+    qint64 m_schreiben = 0; // where the next write goes
+    qint64 m_lesen = 0;     // where the next read starts
+};
+
+// A part being written, in memory of its own (Teilspeicher).
+class Speicherziel final : public Schreibziel {
+public:
+    // `erwartet`: what the part will most likely need; it grows beyond that if it must.
+    explicit Speicherziel(qint64 erwartet) { m_speicher.reserviere(std::max<qint64>(erwartet, 4096), 0); }
+    Archivteil nimm() { return {std::move(m_speicher), groesse()}; }
+
+private:
+    bool schreibeBei(const char* data, qint64 n, qint64 pos) override {
+        if (!m_speicher.reserviere(pos + n, groesse())) {
+            zip_error_set(&m_ze, ZIP_ER_MEMORY, 0);
+            return false;
+        }
+        std::memcpy(m_speicher.daten() + pos, data, size_t(n));
+        return true;
+    }
+    bool leseBei(char* data, qint64 n, qint64 pos) override {
+        std::memcpy(data, m_speicher.daten() + pos, size_t(n));
+        return true;
+    }
+
+    Teilspeicher m_speicher;
+};
+
+// The new archive file, written through the file layer as libzip makes it; the many small
+// writes of headers and copied blocks go out in blocks. Committing the file is the caller's,
+// once the archive is complete.
+class Dateiziel final : public Schreibziel {
+public:
+    explicit Dateiziel(io::NeueDatei& datei) : m_datei(datei) { m_block.reserve(Block); }
+
+private:
+    static constexpr qsizetype Block = 1 << 18;
+
+    bool schreibeBei(const char* data, qint64 n, qint64 pos) override {
+        if (pos != m_blockAb + m_block.size() || m_block.size() + n > Block) {
+            if (!leere())
+                return false;
+            m_blockAb = pos;
+        }
+        if (n >= Block)
+            return schreibeDurch(data, n, pos);
+        m_block.append(data, qsizetype(n));
+        return true;
+    }
+    bool leseBei(char* data, qint64 n, qint64 pos) override {
+        if (leere() && m_datei.leseBei(data, n, pos))
+            return true;
+        zip_error_set(&m_ze, ZIP_ER_READ, errno);
+        return false;
+    }
+    bool beende() override { return leere(); }
+
+    bool leere() {
+        const bool ok = m_block.isEmpty() || schreibeDurch(m_block.constData(), m_block.size(), m_blockAb);
+        m_blockAb += m_block.size();
+        m_block.clear();
+        return ok;
+    }
+    bool schreibeDurch(const char* data, qint64 n, qint64 pos) {
+        if (!m_grund.isEmpty())
+            return false; // the file is gone with the first failure
+        try {
+            m_datei.schreibeBei(data, n, pos);
+            return true;
+        } catch (const IoFehler& e) {
+            m_grund = e.text();
+            zip_error_set(&m_ze, ZIP_ER_WRITE, 0);
+            return false;
+        }
+    }
+
+    io::NeueDatei& m_datei;
+    QByteArray m_block; // the writes not yet made, from m_blockAb on
+    qint64 m_blockAb = 0;
+};
+
+// An archive made new into `ziel`; the caller adds entries and closes it. Every failure raises
+// IoFehler naming `archiv`.
+class Neuesarchiv {
+public:
+    Neuesarchiv(const QString& archiv, Schreibziel& ziel) : m_archiv(archiv), m_ziel(ziel) {
         zip_error_t ze;
         zip_error_init(&ze);
-        m_puffer = zip_source_buffer_create(nullptr, 0, 0, &ze);
-        if (!m_puffer) {
-            const QString t = zipText(&ze);
-            zip_error_fini(&ze);
-            fehler(archiv, t);
-        }
-        zip_source_keep(m_puffer); // stays ours after zip_close, to read the archive back
-        m_za = zip_open_from_source(m_puffer, ZIP_TRUNCATE, &ze);
-        if (!m_za) {
-            const QString t = zipText(&ze);
-            zip_error_fini(&ze);
-            zip_source_free(m_puffer);
-            zip_source_free(m_puffer);
-            fehler(archiv, t);
-        }
+        zip_source_t* quelle = ziel.quelle(&ze);
+        m_za = quelle ? zip_open_from_source(quelle, ZIP_CREATE | ZIP_TRUNCATE, &ze) : nullptr;
+        const QString grund = m_za ? QString() : zipText(&ze);
         zip_error_fini(&ze);
+        if (!m_za) {
+            if (quelle)
+                zip_source_free(quelle);
+            fehler(archiv, grund);
+        }
     }
-    ~Pufferarchiv() {
+    ~Neuesarchiv() {
         if (m_za)
             zip_discard(m_za);
-        zip_source_free(m_puffer);
     }
-    Pufferarchiv(const Pufferarchiv&) = delete;
-    Pufferarchiv& operator=(const Pufferarchiv&) = delete;
+    Neuesarchiv(const Neuesarchiv&) = delete;
+    Neuesarchiv& operator=(const Neuesarchiv&) = delete;
 
     zip_t* za() const { return m_za; }
 
@@ -93,51 +337,11 @@ public:
             abbruch(QString::fromLocal8Bit(zip_strerror(m_za)));
     }
 
-    // Compresses what was added and writes the archive through the file layer, block by block,
-    // without a second copy in memory: the old file stays whole until the new one is complete.
-    void schliesseNach(const QString& ziel) {
+    // Compresses what was added and writes the archive into the target.
+    void schliesse() {
         if (zip_close(m_za) < 0)
-            abbruch(QString::fromLocal8Bit(zip_strerror(m_za)));
+            abbruch(m_ziel.grund().isEmpty() ? QString::fromLocal8Bit(zip_strerror(m_za)) : m_ziel.grund());
         m_za = nullptr;
-        if (zip_source_open(m_puffer) < 0)
-            fehler(m_archiv, zipText(zip_source_error(m_puffer)));
-        QString grund;
-        try {
-            io::NeueDatei f(ziel);
-            QByteArray block(1 << 18, Qt::Uninitialized);
-            zip_int64_t n;
-            while ((n = zip_source_read(m_puffer, block.data(), zip_uint64_t(block.size()))) > 0)
-                f.schreibe(block.constData(), n);
-            if (n < 0)
-                grund = zipText(zip_source_error(m_puffer));
-            else
-                f.commit();
-        } catch (const IoFehler& e) {
-            grund = e.text();
-        }
-        zip_source_close(m_puffer);
-        if (!grund.isEmpty())
-            fehler(m_archiv, grund);
-    }
-
-    // Compresses what was added and returns the whole archive.
-    QByteArray schliesse() {
-        if (zip_close(m_za) < 0)
-            abbruch(QString::fromLocal8Bit(zip_strerror(m_za)));
-        m_za = nullptr;
-        const auto lesefehler = [&] { fehler(m_archiv, zipText(zip_source_error(m_puffer))); };
-        if (zip_source_open(m_puffer) < 0)
-            lesefehler();
-        zip_stat_t st;
-        zip_stat_init(&st);
-        QByteArray bytes;
-        const bool ok = zip_source_stat(m_puffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-                        (bytes.resize(qsizetype(st.size)), zip_source_read(m_puffer, bytes.data(), st.size) ==
-                                                               zip_int64_t(st.size));
-        zip_source_close(m_puffer);
-        if (!ok)
-            lesefehler();
-        return bytes;
     }
 
 private:
@@ -148,30 +352,30 @@ private:
     }
 
     QString m_archiv;
-    zip_source_t* m_puffer = nullptr;
+    Schreibziel& m_ziel;
     zip_t* m_za = nullptr;
 };
 
 // One archive of `eintraege`, each deflated at level 6; the bytes are released once compressed.
-QByteArray packeTeil(const QString& archiv, QList<Archiveintrag> eintraege) {
-    QByteArray teil;
+Archivteil packeTeil(const QString& archiv, QList<Archiveintrag> eintraege, qint64 erwartet) {
+    Speicherziel ziel(erwartet);
     {
-        Pufferarchiv a(archiv);
+        Neuesarchiv a(archiv, ziel);
         for (const Archiveintrag& e : eintraege)
             a.fuegeHinzu(e.name, zip_source_buffer(a.za(), e.inhalt.constData(), zip_uint64_t(e.inhalt.size()), 0),
                          Kompression);
-        teil = a.schliesse();
+        a.schliesse();
     }
-    return teil;
+    return ziel.nimm();
 }
 
 // A part archive opened for reading; closed with the object.
 class Teil {
 public:
-    Teil(const QString& archiv, const QByteArray& bytes) {
+    Teil(const QString& archiv, const char* bytes, qint64 n) {
         zip_error_t ze;
         zip_error_init(&ze);
-        zip_source_t* quelle = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &ze);
+        zip_source_t* quelle = zip_source_buffer_create(bytes, zip_uint64_t(n), 0, &ze);
         m_za = quelle ? zip_open_from_source(quelle, ZIP_RDONLY | ZIP_CHECKCONS, &ze) : nullptr;
         const QString grund = m_za ? QString() : zipText(&ze);
         zip_error_fini(&ze);
@@ -186,6 +390,24 @@ public:
     zip_t* za() const { return m_za; }
     zip_int64_t anzahl() const { return zip_get_num_entries(m_za, 0); }
 
+    // Every entry's bytes, inflated, appended to `inhalte`.
+    void entpacke(const QString& archiv, QList<QByteArray>& inhalte) const {
+        for (zip_int64_t i = 0; i < anzahl(); ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            zip_file_t* f = zip_stat_index(m_za, zip_uint64_t(i), 0, &st) == 0
+                                ? zip_fopen_index(m_za, zip_uint64_t(i), 0)
+                                : nullptr;
+            QByteArray inhalt(f ? qsizetype(st.size) : 0, Qt::Uninitialized);
+            const bool ok = f && zip_fread(f, inhalt.data(), st.size) == zip_int64_t(st.size);
+            if (f)
+                zip_fclose(f);
+            if (!ok)
+                fehler(archiv, QString::fromLocal8Bit(zip_strerror(m_za)));
+            inhalte << std::move(inhalt);
+        }
+    }
+
 private:
     zip_t* m_za = nullptr;
 };
@@ -199,10 +421,10 @@ void entferneReste(const QString& archiv) {
 }
 
 // Through the file layer: the old archive stays whole until the new one is complete on disk.
-void schreibeArchiv(const QString& archiv, const QByteArray& bytes) {
+void schreibeArchiv(const QString& archiv, const char* bytes, qint64 n) {
     try {
         io::NeueDatei f(archiv);
-        f.schreibe(bytes);
+        f.schreibe(bytes, n);
         f.commit();
     } catch (const IoFehler& e) {
         fehler(archiv, e.text());
@@ -230,20 +452,25 @@ void Archivbau::gibAb() {
     while (int(m_laufend.size()) >= HoechstensTeile)
         nimmAeltesten();
     QList<Archiveintrag> teil = std::exchange(m_offen, {});
+    // Deflated text takes a fraction of its size; a part that needs more grows.
+    const qint64 erwartet = m_offenBytes / 4 + 1024 * teil.size();
     m_offenBytes = 0;
+    const auto packe = [](QString archiv, QList<Archiveintrag> eintraege, qint64 platz) {
+        return std::make_unique<Archivteil>(packeTeil(archiv, std::move(eintraege), platz));
+    };
     try {
-        m_laufend.push_back(std::async(std::launch::async, packeTeil, m_archiv, std::move(teil)));
+        m_laufend.push_back(std::async(std::launch::async, packe, m_archiv, std::move(teil), erwartet));
     } catch (const std::system_error&) {
         // No thread to be had: the part is deflated when it is asked for.
-        m_laufend.push_back(std::async(std::launch::deferred, packeTeil, m_archiv, std::move(teil)));
+        m_laufend.push_back(std::async(std::launch::deferred, packe, m_archiv, std::move(teil), erwartet));
     }
 }
 
 void Archivbau::nimmAeltesten() {
-    std::future<QByteArray> f = std::move(m_laufend.front());
+    std::future<std::unique_ptr<Archivteil>> f = std::move(m_laufend.front());
     m_laufend.pop_front();
     try {
-        m_teile << f.get();
+        m_teile.push_back(f.get());
     } catch (const IoFehler& e) {
         m_fehler = e.text(); // the entries of that part are lost: the archive cannot be made
         throw;
@@ -273,33 +500,40 @@ QStringList Archivbau::namen() const {
 }
 
 QList<Archiveintrag> Archivbau::eintraege() {
-    warteAufAlle();
-    QList<QByteArray> inhalte; // in the order added
-    for (const QByteArray& bytes : m_teile) {
-        const Teil t(m_archiv, bytes);
-        for (zip_int64_t i = 0; i < t.anzahl(); ++i) {
-            zip_stat_t st;
-            zip_stat_init(&st);
-            zip_file_t* f = zip_stat_index(t.za(), zip_uint64_t(i), 0, &st) == 0 ? zip_fopen_index(t.za(), zip_uint64_t(i), 0)
-                                                                                 : nullptr;
-            QByteArray inhalt(f ? qsizetype(st.size) : 0, Qt::Uninitialized);
-            const bool ok = f && zip_fread(f, inhalt.data(), st.size) == zip_int64_t(st.size);
-            if (f)
-                zip_fclose(f);
-            if (!ok)
-                fehler(m_archiv, QString::fromLocal8Bit(zip_strerror(t.za())));
-            inhalte << std::move(inhalt);
-        }
-    }
-    if (inhalte.size() != m_namen.size())
-        fehler(m_archiv, QStringLiteral("%1 of %2 entries").arg(QString::number(inhalte.size()), QString::number(m_namen.size())));
+    QList<QByteArray> inhalte;
+    const auto zaehle = [&] {
+        if (inhalte.size() != m_namen.size())
+            fehler(m_archiv, QStringLiteral("%1 of %2 entries")
+                                 .arg(QString::number(inhalte.size()), QString::number(m_namen.size())));
+    };
     QList<Archiveintrag> alle;
+    if (m_geschrieben) {
+        // The parts went once the archive was written: its entries come from the disk, in its order.
+        QByteArray archiv;
+        try {
+            archiv = io::leseDatei(m_archiv, GroesstesEintrag);
+        } catch (const IoFehler& e) {
+            fehler(m_archiv, e.text());
+        }
+        Teil(m_archiv, archiv.constData(), archiv.size()).entpacke(m_archiv, inhalte);
+        zaehle();
+        const QStringList n = namen();
+        for (qsizetype i = 0; i < n.size(); ++i)
+            alle.append({n.at(i), std::move(inhalte[i])});
+        return alle;
+    }
+    warteAufAlle();
+    for (const auto& teil : m_teile) // in the order added
+        Teil(m_archiv, teil->speicher.daten(), teil->groesse).entpacke(m_archiv, inhalte);
+    zaehle();
     for (qsizetype i : reihenfolge())
         alle.append({m_namen.at(i), inhalte.at(i)});
     return alle;
 }
 
 void Archivbau::schreibe() {
+    if (m_geschrieben)
+        throw std::logic_error("Archivbau::schreibe: the archive is written already");
     if (QFileInfo(m_archiv).isDir())
         fehler(m_archiv, tr3("an seiner Stelle steht ein Verzeichnis", "a directory stands in its place",
                              "un répertoire se trouve à sa place", "a directory stands in its place"));
@@ -307,25 +541,47 @@ void Archivbau::schreibe() {
     entferneReste(m_archiv);
     const QList<qsizetype> reihe = reihenfolge();
     if (m_teile.size() == 1 && std::is_sorted(reihe.begin(), reihe.end())) {
-        schreibeArchiv(m_archiv, m_teile.first()); // the one part is the archive
-        return;
+        // the one part is the archive
+        schreibeArchiv(m_archiv, m_teile.front()->speicher.daten(), m_teile.front()->groesse);
+    } else {
+        // The parts stay open until the archive that copies from them is closed; every entry is
+        // found in its part by the order it was added in.
+        std::vector<std::unique_ptr<Teil>> teile;
+        std::vector<std::pair<const Teil*, zip_uint64_t>> ort;
+        for (const auto& teil : m_teile) {
+            teile.push_back(std::make_unique<Teil>(m_archiv, teil->speicher.daten(), teil->groesse));
+            for (zip_int64_t i = 0; i < teile.back()->anzahl(); ++i)
+                ort.emplace_back(teile.back().get(), zip_uint64_t(i));
+        }
+        if (qsizetype(ort.size()) != m_namen.size())
+            fehler(
+                m_archiv,
+                QStringLiteral("%1 of %2 entries").arg(QString::number(ort.size()), QString::number(m_namen.size())));
+        // libzip writes the archive straight into the new file; it replaces the old one only
+        // once it is complete, and on any failure it goes and the old one stays.
+        std::optional<io::NeueDatei> datei;
+        try {
+            datei.emplace(m_archiv);
+        } catch (const IoFehler& e) {
+            fehler(m_archiv, e.text());
+        }
+        Dateiziel ziel(*datei);
+        {
+            Neuesarchiv a(m_archiv, ziel);
+            for (qsizetype i : reihe)
+                // Start 0 and length -1: the compressed bytes are copied, not deflated again.
+                a.fuegeHinzu(m_namen.at(i),
+                             zip_source_zip(a.za(), ort[size_t(i)].first->za(), ort[size_t(i)].second, 0, 0, -1), 0);
+            a.schliesse();
+        }
+        try {
+            datei->commit();
+        } catch (const IoFehler& e) {
+            fehler(m_archiv, e.text());
+        }
     }
-    // The parts stay open until the archive that copies from them is closed; every entry is
-    // found in its part by the order it was added in.
-    std::vector<std::unique_ptr<Teil>> teile;
-    std::vector<std::pair<const Teil*, zip_uint64_t>> ort;
-    for (const QByteArray& teil : m_teile) {
-        teile.push_back(std::make_unique<Teil>(m_archiv, teil));
-        for (zip_int64_t i = 0; i < teile.back()->anzahl(); ++i)
-            ort.emplace_back(teile.back().get(), zip_uint64_t(i));
-    }
-    if (qsizetype(ort.size()) != m_namen.size())
-        fehler(m_archiv, QStringLiteral("%1 of %2 entries").arg(QString::number(ort.size()), QString::number(m_namen.size())));
-    Pufferarchiv a(m_archiv);
-    for (qsizetype i : reihe)
-        // Start 0 and length -1: the compressed bytes are copied, not deflated again.
-        a.fuegeHinzu(m_namen.at(i), zip_source_zip(a.za(), ort[size_t(i)].first->za(), ort[size_t(i)].second, 0, 0, -1), 0);
-    a.schliesseNach(m_archiv);
+    m_geschrieben = true;
+    m_teile.clear(); // what a later eintraege() needs is in the archive now
 }
 
 void Packe(const QString& archiv, const QList<Archiveintrag>& eintraege) {

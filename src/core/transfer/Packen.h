@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <future>
+#include <memory>
+#include <vector>
 
 namespace zr {
 
@@ -15,6 +17,8 @@ struct Archiveintrag {
     QString name;
     QByteArray inhalt;
 };
+
+struct Archivteil; // a part's compressed entries
 
 // An archive made entry by entry: each entry is deflated at level 6 soon after it is added, in
 // parts of about 256 KiB on up to four threads, and only the compressed bytes are kept, so a
@@ -33,11 +37,11 @@ public:
     // The names in the archive's order.
     QStringList namen() const;
     // Every entry added, in the archive's order, its bytes inflated again (for a run that keeps
-    // them after a failure).
+    // them after a failure); once the archive is written, read back from it.
     QList<Archiveintrag> eintraege();
-    // Writes the archive: an old one of that name is replaced only when the new one is complete
-    // and synced to disk; on failure the old one stays as it was, nothing new is left behind and
-    // IoFehler says what failed.
+    // Writes the archive, once: an old one of that name is replaced only when the new one is
+    // complete and synced to disk; on failure the old one stays as it was, nothing new is left
+    // behind and IoFehler says what failed. The compressed parts are freed once it is written.
     void schreibe();
 
 private:
@@ -51,9 +55,10 @@ private:
     QList<int> m_raenge;  // as added
     QList<Archiveintrag> m_offen; // added, not yet given to a part
     qint64 m_offenBytes = 0;
-    std::deque<std::future<QByteArray>> m_laufend;
-    QList<QByteArray> m_teile; // the finished parts, in order
+    std::deque<std::future<std::unique_ptr<Archivteil>>> m_laufend;
+    std::vector<std::unique_ptr<Archivteil>> m_teile; // the finished parts, in order
     QString m_fehler;          // why a part failed; nothing more is made then
+    bool m_geschrieben = false;
 };
 
 // Packs `eintraege` in this order from memory into a new archive `archiv` (Archivbau).

@@ -197,21 +197,36 @@ TEST(Packe, GrosseMengeAusDemSpeicherInReihenfolgeUndStufeSechs) {
         }
         eintraege.append({QStringLiteral("Liste(%1).rtf").arg(i, 3, 10, QLatin1Char('0')), i == 5 ? QByteArray() : text});
     }
+    // Noise deflates to more than its size: its part needs more room than text would.
+    QByteArray rauschen;
+    for (int i = 0; i < 300000; ++i) {
+        x = x * 1103515245u + 12345u;
+        rauschen.append(char(x >> 24));
+    }
+    eintraege.insert(7, {QStringLiteral("Rauschen.bin"), rauschen});
     auto tmp = tempDir();
     const QString archiv = tmp->path() + QStringLiteral("/gross.Zip");
     {
-        // What a failed run keeps: every entry again, in order, under its name, before the archive is written.
+        // What a failed run keeps: every entry again, in order, under its name, before the archive
+        // is written and, from the archive, after it.
         Archivbau bau(archiv);
         for (const Archiveintrag& e : eintraege)
             bau.fuegeHinzu(e);
-        const QList<Archiveintrag> zurueck = bau.eintraege();
-        ASSERT_EQ(zurueck.size(), eintraege.size());
-        for (qsizetype i = 0; i < eintraege.size(); ++i) {
-            EXPECT_EQ(zurueck.at(i).name, eintraege.at(i).name);
-            EXPECT_EQ(zurueck.at(i).inhalt, eintraege.at(i).inhalt) << eintraege.at(i).name.toStdString();
-        }
+        const auto gibtAllesZurueck = [&](const char* wann) {
+            const QList<Archiveintrag> zurueck = bau.eintraege();
+            ASSERT_EQ(zurueck.size(), eintraege.size()) << wann;
+            for (qsizetype i = 0; i < eintraege.size(); ++i) {
+                EXPECT_EQ(zurueck.at(i).name, eintraege.at(i).name) << wann;
+                EXPECT_EQ(zurueck.at(i).inhalt, eintraege.at(i).inhalt)
+                    << wann << " " << eintraege.at(i).name.toStdString();
+            }
+        };
+        gibtAllesZurueck("before writing");
         EXPECT_EQ(bau.namen().size(), eintraege.size());
         EXPECT_FALSE(QFile::exists(archiv));
+        bau.schreibe();
+        gibtAllesZurueck("after writing");
+        QFile::remove(archiv);
     }
     Packe(archiv, eintraege);
     EXPECT_EQ(QDir(tmp->path()).entryList(QDir::Files), QStringList{QStringLiteral("gross.Zip")});
@@ -278,6 +293,9 @@ TEST(Packe, FehlschlagLaesstDasAlteArchivUnberuehrt) {
         rauschen.append(char(x >> 24)); // incompressible: the archive is as big as the file
     }
     writeAll(gross, rauschen);
+    // Two such files are two parts: the write that fails is one of many while the archive is made.
+    const QString noch = tmp->path() + QStringLiteral("/noch.rtf");
+    writeAll(noch, rauschen);
     struct Fall {
         const char* was;
         QStringList dateien;
@@ -286,6 +304,7 @@ TEST(Packe, FehlschlagLaesstDasAlteArchivUnberuehrt) {
     };
     const Fall faelle[] = {
         {"write fails", {gross}, 64 * 1024, "File too large"},
+        {"write of several parts fails", {gross, noch}, 512 * 1024, "File too large"},
         {"file missing", {gross, tmp->path() + QStringLiteral("/fehlt.rtf")}, RLIM_INFINITY, "fehlt.rtf"},
     };
     for (const Fall& f : faelle) {
@@ -308,7 +327,7 @@ TEST(Packe, FehlschlagLaesstDasAlteArchivUnberuehrt) {
         EXPECT_TRUE(meldung.contains(QLatin1String(f.grund))) << f.was << ": " << meldung.toStdString();
         EXPECT_EQ(readAll(archiv), QByteArray("the archive of the last good run")) << f.was;
         EXPECT_EQ(QDir(tmp->path()).entryList(QDir::Files, QDir::Name),
-                  (QStringList{QStringLiteral("gross.DSV"), QStringLiteral("out.Zip")}))
+                  (QStringList{QStringLiteral("gross.DSV"), QStringLiteral("noch.rtf"), QStringLiteral("out.Zip")}))
             << f.was;
     }
 }
