@@ -74,7 +74,8 @@ struct Listeninhalt {
     Dokumentkopf kopf;
     QList<Listenkampfrichter> kampfrichter;
     QList<Listenblock> bloecke; // the swimmers, then the relay teams, each in file order
-    // The stores the blocks point into, each allocated at its final size.
+    // The stores the blocks point into; the blocks, starts and texts are counted first and
+    // allocated at their final size.
     QList<Listenstart> starts;   // every block's starts in slot order, block after block
     QByteArray texte;            // every block's texts, one after the other
     QList<QByteArray> wkNummern; // WkNr by event index, for the events listed
