@@ -133,6 +133,23 @@ Meldestand alsMeldestand(const L& l, Form form, const QString& verein, const QSt
     return s;
 }
 
+// Gives the comparison each swimmer and team of a file, in the form, as the reader finds it.
+class Weitergabe final : public Meldungsempfaenger {
+public:
+    Weitergabe(Form& form, StandEmpfaenger& e) : m_form(form), m_e(e) {}
+    void person(GelesenePerson&& p) override { m_e.schwimmer(m_form(p)); }
+    void staffel(GeleseneStaffel&& t) override { m_e.staffel(m_form(t)); }
+
+private:
+    Form& m_form;
+    StandEmpfaenger& m_e;
+};
+
+// A file of that name is read as Lenex, any other as DSV, as LeseMeldeliste() reads it.
+bool lenexDatei(const QString& pfad) {
+    return QFileInfo(pfad).suffix().compare(QStringLiteral("lef"), Qt::CaseInsensitive) == 0;
+}
+
 QString vereinId(const Exportmodell& m, bool lenex) { return lenex ? m.verein.code : QString::number(m.verein.kennzahl); }
 
 // The model's starts of one record against the record's slots; `wer` names the swimmer or
@@ -206,34 +223,34 @@ MeldelistenPruefung::MeldelistenPruefung(const Exportmodell& m, const Meldedaten
     : m_modell(m), m_abweichungen(VergleicheModellMitDaten(m, daten)) {}
 
 void MeldelistenPruefung::pruefe(const QString& pfad) {
-    pruefe(pfad, [&] { return LeseMeldeliste(pfad); });
+    pruefe(pfad, [&](Meldungsempfaenger& e) { return LeseMeldeliste(pfad, e); });
 }
 
 void MeldelistenPruefung::pruefe(QByteArray inhalt, const QString& pfad) {
-    pruefe(pfad, [&] {
-        GeleseneMeldeliste g = QFileInfo(pfad).suffix().compare(QStringLiteral("lef"), Qt::CaseInsensitive) == 0
-                                   ? LeseLenexMeldeliste(inhalt, pfad)
-                                   : LeseDsvMeldeliste(inhalt, pfad);
+    pruefe(pfad, [&](Meldungsempfaenger& e) {
+        GeleseneMeldeliste g = lenexDatei(pfad) ? LeseLenexMeldeliste(inhalt, pfad, e) : LeseDsvMeldeliste(inhalt, pfad, e);
         inhalt = QByteArray();
         return g;
     });
 }
 
-void MeldelistenPruefung::pruefe(const QString& pfad, const std::function<GeleseneMeldeliste()>& lies) {
-    // The reader's result is compared as it stands with the model's entities made one at a
-    // time: neither side's whole form is held beside it.
-    GeleseneMeldeliste g;
-    try {
-        g = lies();
-    } catch (const IoFehler& e) {
-        throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
-    }
-    const bool lenex = g.format == QLatin1String("LENEX");
+void MeldelistenPruefung::pruefe(const QString& pfad,
+                                 const std::function<GeleseneMeldeliste(Meldungsempfaenger&)>& lies) {
+    // The file's swimmers and teams are compared as the reader finds them, with the model's
+    // entities made one at a time: neither side's whole form is held, nor the reader's.
+    const bool lenex = lenexDatei(pfad);
     const Exportmodell& m = m_modell;
     Form modell(lenex, m.verein.deutsch), datei(lenex, true);
     Meldestandvergleich v({m.kampfrichter.size(), [&](qsizetype i) { return modell(m.kampfrichter[i]); }},
                           {m.personen.size(), [&](qsizetype i) { return modell(m.personen[i]); }},
                           {m.staffeln.size(), [&](qsizetype i) { return modell(m.staffeln[i]); }});
+    GeleseneMeldeliste g; // what the file says beside its swimmers and teams
+    try {
+        Weitergabe weitergabe(datei, v);
+        g = lies(weitergabe);
+    } catch (const IoFehler& e) {
+        throw IoFehler(RueckpruefungsFehler(pfad, {e.text()}));
+    }
     gib(g, datei, v);
     QStringList u = v.unterschiede(m.verein.name, vereinId(m, lenex), g.verein.name, g.verein.kennzahl);
     u << m_abweichungen;

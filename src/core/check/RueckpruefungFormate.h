@@ -13,6 +13,7 @@
 namespace zr {
 
 struct GeleseneMeldeliste;
+class Meldungsempfaenger;
 struct Meldedaten;
 
 // Reads the file at `pfad` (.DSV7, .DSV8 or .lef) and compares swimmers, starts, entry times,
@@ -28,8 +29,8 @@ void PruefeMeldeliste(const QByteArray& inhalt, const QString& pfad, const Expor
 // The file is compared with the model in the file's form, and the model with the records
 // themselves, never with anything derived from the model: a fault of a writer shows as a
 // difference to the model, a fault in the making of the model as a difference to the records.
-// That comparison is made once, not once per file; the model's form is made per file, when
-// the file's is made and the reader's result is gone, so that no two are held beside a third.
+// That comparison is made once, not once per file; the file is compared with the model as it
+// is read, neither side held whole.
 class MeldelistenPruefung {
 public:
     MeldelistenPruefung(const Exportmodell& m, const Meldedaten& daten);
@@ -38,7 +39,7 @@ public:
     void pruefe(QByteArray inhalt, const QString& pfad);
 
 private:
-    void pruefe(const QString& pfad, const std::function<GeleseneMeldeliste()>& lies);
+    void pruefe(const QString& pfad, const std::function<GeleseneMeldeliste(Meldungsempfaenger&)>& lies);
 
     const Exportmodell& m_modell;
     QStringList m_abweichungen; // the model against the records

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zr {
 namespace {
@@ -215,6 +216,34 @@ private:
     const Felder& m_felder;
 };
 
+// The swimmers (teams) read and not yet given on, each found by the how-manieth it is. When
+// every start follows its own element, only the last is held: the one before it is complete.
+// Otherwise all are held until the file is read.
+template <class T>
+class Gehalten {
+public:
+    explicit Gehalten(bool nurDerLetzte) : m_nurDerLetzte(nurDerLetzte) {}
+    template <class Gib>
+    void neu(T&& t, const Gib& gib) {
+        if (m_nurDerLetzte)
+            alle(gib);
+        m_t.append(std::move(t));
+    }
+    T& operator[](qsizetype nr) { return m_t[nr - m_gegeben]; }
+    template <class Gib>
+    void alle(const Gib& gib) {
+        for (T& t : m_t)
+            gib(std::move(t));
+        m_gegeben += m_t.size();
+        m_t.clear();
+    }
+
+private:
+    bool m_nurDerLetzte;
+    QList<T> m_t;
+    qsizetype m_gegeben = 0;
+};
+
 } // namespace
 
 qint64 ZiffernZahl(QStringView t, qsizetype hoechstens) {
@@ -239,6 +268,11 @@ qint64 HundertstelAusUhrform(QStringView t, QChar komma) {
 }
 
 GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& datei) {
+    Meldungsablage ablage;
+    return ablage.mit(LeseDsvMeldeliste(bytes, datei, ablage));
+}
+
+GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& datei, Meldungsempfaenger& e) {
     pruefeUtf8(bytes, datei);
     // A first pass checks the lines and finds the first and the last element, so that a
     // damaged line anywhere is named before what its neighbours say.
@@ -250,6 +284,13 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
     int letzteZeile = 0;
     bool letztesIstEnde = false;
     qsizetype elemente = 0;
+    // Whether every start follows the element of its swimmer (team) with no other swimmer's
+    // (team's) between, as our writer puts them: then each is complete when the next is read.
+    bool geordnet = true;
+    qint64 letztePerson = -1, letzteStaffel = -1;
+    const auto nummer = [](const Felder& felder, int i) {
+        return i < felder.size() ? ZiffernZahl(felder[i].trimmed(), 10) : -1;
+    };
     zerlege(bytes, datei, [&](int zeile, QStringView name, const Felder& felder) {
         if (elemente++ == 0) {
             erstes.zeile = zeile;
@@ -259,6 +300,14 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
         }
         letzteZeile = zeile;
         letztesIstEnde = name == u"DATEIENDE" && felder.isEmpty();
+        if (name == u"PNMELDUNG")
+            letztePerson = nummer(felder, 2);
+        else if (name == u"STMELDUNG")
+            letzteStaffel = nummer(felder, 1);
+        else if (name == u"STARTPN")
+            geordnet = geordnet && nummer(felder, 0) == letztePerson;
+        else if (name == u"STARTST")
+            geordnet = geordnet && nummer(felder, 0) == letzteStaffel;
     });
     GeleseneMeldeliste m;
     if (elemente == 0 || erstes.name != u"FORMAT")
@@ -279,7 +328,9 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
 
     int anzahl[AnzahlArten] = {};
     QSet<int> abschnitte, wettkaempfe, kampfrichter;
-    QHash<int, qsizetype> personen, staffeln;
+    QHash<int, qsizetype> personen, staffeln; // by Veranstaltungs-ID: the how-manieth
+    Gehalten<GelesenePerson> personenGehalten(geordnet);
+    Gehalten<GeleseneStaffel> staffelnGehalten(geordnet);
     const std::initializer_list<const char*> geschlechtPerson{"M", "W", "D"};
     qsizetype pos = -1;
     zerlege(bytes, datei, [&](int zeile, QStringView name, const Felder& felder) {
@@ -424,8 +475,8 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
                 p.fehler(2, tr3("die Veranstaltungs-ID %1 steht zweimal in der Datei.", "the id %1 occurs twice.",
                                 "l'identifiant %1 apparaît deux fois.")
                                 .arg(pn.id));
-            personen.insert(pn.id, m.personen.size());
-            m.personen << pn;
+            personen.insert(pn.id, personen.size());
+            personenGehalten.neu(std::move(pn), [&](GelesenePerson&& x) { e.person(std::move(x)); });
             break;
         }
         case StartPn:
@@ -439,9 +490,9 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
             verweis(wer != (person ? personen.cend() : staffeln.cend()), 0, person ? "PNMELDUNG" : "STMELDUNG");
             verweis(wettkaempfe.contains(s.wkNr), 1, "WETTKAMPF");
             if (person)
-                m.personen[*wer].starts << s;
+                personenGehalten[*wer].starts << s;
             else
-                m.staffeln[*wer].starts << s;
+                staffelnGehalten[*wer].starts << s;
             break;
         }
         case StMeldung: {
@@ -463,8 +514,8 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
                 p.fehler(1, tr3("die Veranstaltungs-ID %1 steht zweimal in der Datei.", "the id %1 occurs twice.",
                                 "l'identifiant %1 apparaît deux fois.")
                                 .arg(st.id));
-            staffeln.insert(st.id, m.staffeln.size());
-            m.staffeln << st;
+            staffeln.insert(st.id, staffeln.size());
+            staffelnGehalten.neu(std::move(st), [&](GeleseneStaffel&& x) { e.staffel(std::move(x)); });
             break;
         }
         default:
@@ -472,6 +523,8 @@ GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& dat
             break;
         }
     });
+    personenGehalten.alle([&](GelesenePerson&& x) { e.person(std::move(x)); });
+    staffelnGehalten.alle([&](GeleseneStaffel&& x) { e.staffel(std::move(x)); });
     for (const char* einmal : {"ERZEUGER", "VERANSTALTUNG", "VEREIN", "ANSPRECHPARTNER"})
         if (anzahl[elementArt(einmal)] != 1)
             kaputt(datei, erstes.zeile, tr3("das Element %1 steht %2-mal in der Datei, verlangt ist einmal.",

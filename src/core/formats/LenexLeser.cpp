@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <utility>
+
 namespace zr {
 namespace {
 
@@ -16,7 +18,10 @@ class LenexLeser {
 public:
     // The bytes are handed to the reader in parts: given whole, it would hold the whole file
     // once more as text.
-    LenexLeser(const QByteArray& bytes, const QString& datei) : m_bytes(bytes), m_datei(datei) { fuettere(); }
+    LenexLeser(const QByteArray& bytes, const QString& datei, Meldungsempfaenger& e)
+        : m_bytes(bytes), m_datei(datei), m_e(e) {
+        fuettere();
+    }
 
     GeleseneMeldeliste lies() {
         m_m.format = QStringLiteral("LENEX");
@@ -38,6 +43,10 @@ public:
                                .arg(m_m.abschnitte.isEmpty() ? 0 : m_m.abschnitte.last().nr));
                 if (m_x.name() == u"EVENT")
                     schliesseEvent();
+                else if (m_x.name() == u"ATHLETE" && !m_personen.isEmpty())
+                    m_e.person(m_personen.takeLast());
+                else if (m_x.name() == u"RELAY" && !m_staffeln.isEmpty())
+                    m_e.staffel(m_staffeln.takeLast());
                 m_pfad.removeLast();
                 continue;
             }
@@ -145,8 +154,7 @@ public:
                 p.jahrgang = datum("birthdate").year();
                 p.pass = attr("license");
                 p.dsvId = attr("license_dsv").toLongLong();
-                m_m.personen << p;
-                m_inPerson = true;
+                m_personen.append(std::move(p));
             } else if (name == u"RELAY") {
                 GeleseneStaffel s;
                 s.nummer = attr("number").toInt();
@@ -158,8 +166,7 @@ public:
                 s.agemax = zahl("agemax");
                 s.agetotalmin = zahl("agetotalmin");
                 s.agetotalmax = zahl("agetotalmax");
-                m_m.staffeln << s;
-                m_inPerson = false;
+                m_staffeln.append(std::move(s));
             } else if (name == u"ENTRY") {
                 GelesenerStart s;
                 s.eventId = zahl("eventid");
@@ -173,18 +180,18 @@ public:
                 if (eltern != u"ENTRIES" || m_pfad.size() < 3)
                     fehler(tr3("ENTRY steht außerhalb von ENTRIES.", "ENTRY outside ENTRIES.", "ENTRY hors de ENTRIES."));
                 const QString traeger = m_pfad.at(m_pfad.size() - 3);
-                if (traeger == u"ATHLETE" && !m_m.personen.isEmpty()) {
+                if (traeger == u"ATHLETE" && !m_personen.isEmpty()) {
                     if (w.starter != 1)
                         fehler(tr3("eine Einzelmeldung für den Staffelwettkampf %1.", "an individual entry for relay event %1.",
                                    "une inscription individuelle pour le relais %1.")
                                    .arg(w.nr));
-                    m_m.personen.last().starts << s;
-                } else if (traeger == u"RELAY" && !m_m.staffeln.isEmpty()) {
+                    m_personen.last().starts << s;
+                } else if (traeger == u"RELAY" && !m_staffeln.isEmpty()) {
                     if (w.starter < 2)
                         fehler(tr3("eine Staffelmeldung für den Einzelwettkampf %1.", "a relay entry for individual event %1.",
                                    "une inscription de relais pour l'épreuve individuelle %1.")
                                    .arg(w.nr));
-                    m_m.staffeln.last().starts << s;
+                    m_staffeln.last().starts << s;
                 }
             } else if (name == u"OFFICIAL") {
                 GelesenerKampfrichter k;
@@ -315,16 +322,30 @@ private:
     QHash<int, qsizetype> m_events;
     int m_meets = 0, m_clubs = 0, m_eventsInSession = 0;
     bool m_swimstyle = false;
-    bool m_inPerson = false;
+    Meldungsempfaenger& m_e;
+    // The swimmers and teams whose elements are open; each goes to the receiver when its
+    // element ends, with its entries.
+    QList<GelesenePerson> m_personen;
+    QList<GeleseneStaffel> m_staffeln;
 };
 
 } // namespace
 
 GeleseneMeldeliste LeseLenexMeldeliste(const QByteArray& bytes, const QString& datei) {
-    return LenexLeser(bytes, datei).lies();
+    Meldungsablage ablage;
+    return ablage.mit(LeseLenexMeldeliste(bytes, datei, ablage));
+}
+
+GeleseneMeldeliste LeseLenexMeldeliste(const QByteArray& bytes, const QString& datei, Meldungsempfaenger& e) {
+    return LenexLeser(bytes, datei, e).lies();
 }
 
 GeleseneMeldeliste LeseMeldeliste(const QString& pfad) {
+    Meldungsablage ablage;
+    return ablage.mit(LeseMeldeliste(pfad, ablage));
+}
+
+GeleseneMeldeliste LeseMeldeliste(const QString& pfad, Meldungsempfaenger& e) {
     constexpr qint64 kHoechstens = 64 * 1024 * 1024;
     const QFileInfo fi(pfad);
     QFile f(pfad);
@@ -343,8 +364,8 @@ GeleseneMeldeliste LeseMeldeliste(const QString& pfad) {
     if (bytes.size() > kHoechstens)
         fehler(tr3("zu groß", "too large", "trop grand"));
     if (fi.suffix().compare(QStringLiteral("lef"), Qt::CaseInsensitive) == 0)
-        return LeseLenexMeldeliste(bytes, pfad);
-    return LeseDsvMeldeliste(bytes, pfad);
+        return LeseLenexMeldeliste(bytes, pfad, e);
+    return LeseDsvMeldeliste(bytes, pfad, e);
 }
 
 } // namespace zr

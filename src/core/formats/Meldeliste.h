@@ -11,6 +11,8 @@
 #include <QStringView>
 #include <QTime>
 
+#include <utility>
+
 namespace zr {
 
 struct GelesenerStart {
@@ -89,6 +91,35 @@ struct GeleseneMeldeliste {
     QList<GeleseneStaffel> staffeln;
 };
 
+// Where a reader puts the swimmers and relay teams, the bulk of a big club's file, as it reads
+// them, each complete with its starts. By default they go into the lists of
+// GeleseneMeldeliste; the read-back compares each as it comes, so that the reader's form of
+// them is never held whole.
+class Meldungsempfaenger {
+public:
+    virtual ~Meldungsempfaenger() = default;
+    // In the file's order, each kind on its own.
+    virtual void person(GelesenePerson&& p) = 0;
+    virtual void staffel(GeleseneStaffel&& s) = 0;
+};
+
+// Keeps what a reader gives in the lists of a GeleseneMeldeliste.
+class Meldungsablage final : public Meldungsempfaenger {
+public:
+    void person(GelesenePerson&& p) override { m_personen.append(std::move(p)); }
+    void staffel(GeleseneStaffel&& s) override { m_staffeln.append(std::move(s)); }
+    // `m` with the swimmers and teams kept.
+    GeleseneMeldeliste mit(GeleseneMeldeliste m) {
+        m.personen = std::move(m_personen);
+        m.staffeln = std::move(m_staffeln);
+        return m;
+    }
+
+private:
+    QList<GelesenePerson> m_personen;
+    QList<GeleseneStaffel> m_staffeln;
+};
+
 // A number of ASCII digits, as both readers take them; -1 when `t` is empty, longer than
 // `hoechstens` or holds anything else.
 qint64 ZiffernZahl(QStringView t, qsizetype hoechstens);
@@ -101,13 +132,17 @@ qint64 HundertstelAusUhrform(QStringView t, QChar komma);
 // count of its version, FORMAT first and DATEIENDE last, numbers, dates and times of their
 // types, references only to elements before. Raises IoFehler naming file and line.
 GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& datei);
+// The same with the swimmers and teams given to `e`, not kept in the result.
+GeleseneMeldeliste LeseDsvMeldeliste(const QByteArray& bytes, const QString& datei, Meldungsempfaenger& e);
 
 // Reads a Lenex 3.0 entries file of one meet and one club through QXmlStreamReader and checks
 // its required attributes, times, genders and event references. Raises IoFehler naming the
 // file and the line.
 GeleseneMeldeliste LeseLenexMeldeliste(const QByteArray& bytes, const QString& datei);
+GeleseneMeldeliste LeseLenexMeldeliste(const QByteArray& bytes, const QString& datei, Meldungsempfaenger& e);
 
 // Reads the file `pfad` (at most 64 MiB) by its name: .DSV7/.DSV8 or .lef.
 GeleseneMeldeliste LeseMeldeliste(const QString& pfad);
+GeleseneMeldeliste LeseMeldeliste(const QString& pfad, Meldungsempfaenger& e);
 
 } // namespace zr

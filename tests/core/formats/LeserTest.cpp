@@ -94,6 +94,43 @@ TEST(DsvLeser, EineGrosseDateiLiestSichWieEineKleine) {
     }
 }
 
+// Each swimmer and team reaches the receiver once, complete with its starts, in the file's
+// order: whether each start follows its own element (as we write them) or comes after
+// another swimmer's.
+TEST(DsvLeser, JederSchwimmerKommtMitAllenStartsBeimEmpfaengerAn) {
+    struct Empfaenger : Meldungsempfaenger {
+        QStringList was;
+        void person(GelesenePerson&& p) override {
+            QStringList z;
+            for (const GelesenerStart& s : p.starts)
+                z << QString::number(s.wkNr);
+            was << p.name + QLatin1Char(':') + z.join(QLatin1Char(','));
+        }
+        void staffel(GeleseneStaffel&& s) override { was << QStringLiteral("Staffel %1:%2").arg(s.nummer).arg(s.starts.size()); }
+    };
+    const QByteArray zweiter = "PNMELDUNG:Alt, Anna;234567;3;W;2009;;;;;;\r\nSTARTPN:3;1;00:01:10,00;\r\n";
+    const QByteArray spaeter = "STARTPN:1;1;00:01:05,30;\r\n";
+    const QByteArray geordnet = QByteArray(kDsv8).replace("STMELDUNG", zweiter + "STMELDUNG");
+    QByteArray durcheinander = QByteArray(kDsv8).replace(spaeter, "");
+    durcheinander.replace("STMELDUNG", zweiter + spaeter + "STMELDUNG");
+    durcheinander.replace("STARTST:2;2;00:04:20,00;\r\n", "");
+    durcheinander.replace("DATEIENDE", "STARTST:2;2;00:04:20,00;\r\nDATEIENDE");
+    for (const QByteArray& datei : {geordnet, durcheinander}) {
+        Empfaenger e;
+        const GeleseneMeldeliste m = LeseDsvMeldeliste(datei, QStringLiteral("a.DSV8"), e);
+        EXPECT_EQ(e.was, QStringList({QStringLiteral("von Berg, Hans:1"), QStringLiteral("Alt, Anna:1"),
+                                      QStringLiteral("Staffel 12:1")}));
+        EXPECT_TRUE(m.personen.isEmpty());
+        EXPECT_EQ(m.kampfrichter.size(), 1);
+        const GeleseneMeldeliste ganz = LeseDsvMeldeliste(datei, QStringLiteral("a.DSV8"));
+        ASSERT_EQ(ganz.personen.size(), 2);
+        EXPECT_EQ(ganz.personen[0].starts.at(0).zeit, 6530);
+        EXPECT_EQ(ganz.personen[1].starts.at(0).zeit, 7000);
+        ASSERT_EQ(ganz.staffeln.size(), 1);
+        EXPECT_EQ(ganz.staffeln[0].starts.size(), 1);
+    }
+}
+
 class DsvSchaden : public ::testing::TestWithParam<Schaden> {};
 
 TEST_P(DsvSchaden, WirdMitZeileAbgelehnt) {
