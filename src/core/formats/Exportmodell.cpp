@@ -459,6 +459,7 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
         }
         return 0;
     }();
+    m.wettkaempfe.reserve(std::max<qsizetype>(wk.size() - 1, 0));
     for (qsizetype i = 1; i < wk.size(); ++i) {
         const TWkTitelRecord& r = wk[i];
         const QDate datum = QDate::fromString(QString::fromLatin1(r.Datum()), QStringLiteral("dd.MM.yyyy"));
@@ -776,20 +777,21 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
                             "le temps d'inscription n'est pas un temps jusqu'à 99:59:59,99."));
                 continue;
             }
-            liste << ExStart{idx, w->nr, h};
+            liste << ExStart{idx, qint16(w->nr), qint32(h)};
         }
         return liste;
     };
 
     const QString einzelPfad = g.EinzelDatei.path();
     m.personen.reserve(daten.einzel.size());
+    QSet<QString> vornamen; // a club's swimmers share their first names: the model holds each once
     for (const auto& [r, e] : daten.einzel) {
         ExPerson p;
         p.satz = r;
         p.id = int(m.personen.size()) + 1;
         p.familienname = text(e.Familienname());
         const VornameTeile teile = TeileVorname(e.Vorname());
-        p.vorname = text(teile.vorname);
+        p.vorname = *vornamen.insert(text(teile.vorname));
         p.zusatz = text(teile.zusatz);
         p.pass = text(e.WkPassNr());
         for (const auto& [feld, wert] : {std::pair{"Familienname", p.familienname}, std::pair{"Vorname", text(e.Vorname())},

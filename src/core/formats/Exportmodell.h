@@ -36,10 +36,11 @@ struct ExWettkampf {
     qint64 gebuehrCent = 0;
 };
 
+// Eight bytes: a big club's model holds thousands for the whole making of the files.
 struct ExStart {
-    int wkIndex = 0;
-    int wkNr = 0;
-    qint64 zeit = 0; // hundredths of a second, 0: no time
+    qint16 wkIndex = 0;
+    qint16 wkNr = 0; // 0 to 999
+    qint32 zeit = 0; // hundredths of a second below 100 hours, 0: no time
 };
 
 struct ExPerson {
