@@ -15,10 +15,7 @@ namespace zr::puffer {
 // club's file is a million small pieces.
 class Puffer {
 public:
-    explicit Puffer(qsizetype schaetzung) {
-        m_b.resize(std::max<qsizetype>(schaetzung, 64));
-        m_p = m_b.data();
-    }
+    explicit Puffer(qsizetype schaetzung) { groesse(std::max<qsizetype>(schaetzung, 64)); }
     void append(char c) {
         platz(1);
         m_p[m_n++] = c;
@@ -42,10 +39,15 @@ public:
 
 private:
     void platz(qsizetype n) {
-        if (m_n + n > m_b.size()) {
-            m_b.resize(std::max(m_b.size() * 2, m_n + n));
-            m_p = m_b.data();
-        }
+        if (m_n + n > m_b.size())
+            groesse(std::max(m_b.size() * 2, m_n + n));
+    }
+    // Reserved first: resize() alone would round the block up to a power of two, up to twice
+    // the file while it is written.
+    void groesse(qsizetype g) {
+        m_b.reserve(g);
+        m_b.resize(g);
+        m_p = m_b.data();
     }
     QByteArray m_b;
     char* m_p = nullptr;
