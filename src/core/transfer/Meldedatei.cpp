@@ -76,25 +76,32 @@ QByteArray geschlechtswort(char g) {
     }
 }
 
-// The event table in memory; an index beyond it is read from the open file, which raises
-// the error naming the file and the record.
+// The event table in memory, by record number: read here, or the one a transfer read before.
+// An index beyond it is read from the file, which raises the error naming the file and the
+// record.
 class Wettkaempfe {
 public:
-    explicit Wettkaempfe(RecordFile& f) : m_f(f) {
-        m_satz.resize(size_t(std::max<qint64>(f.size(), 1)));
-        alleSaetze<TWkTitelRecord>(f, [&](qint64 i, const TWkTitelRecord& w) { m_satz[size_t(i)] = w; });
+    Wettkaempfe() : m_satz(&m_eigene) {
+        Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
+        m_eigene.reserve(qsizetype(std::max<qint64>(f->size(), 1)));
+        m_eigene << TWkTitelRecord();
+        alleSaetze<TWkTitelRecord>(*f, [&](qint64, const TWkTitelRecord& w) { m_eigene << w; });
     }
-    qint64 anzahl() const { return qint64(m_satz.size()); } // records, record 0 included
+    explicit Wettkaempfe(const QList<TWkTitelRecord>& gelesen) : m_satz(&gelesen) {}
+    Wettkaempfe(const Wettkaempfe&) = delete;
+    Wettkaempfe& operator=(const Wettkaempfe&) = delete;
+    qint64 anzahl() const { return m_satz->size(); } // records, record 0 included
     const TWkTitelRecord& operator[](qint64 i) {
         if (i >= 1 && i < anzahl())
-            return m_satz[size_t(i)];
-        m_reserve = m_f.readAt<TWkTitelRecord>(i); // raises beyond the end
+            return (*m_satz)[i];
+        Geoeffnet f(G().WkTitelDatei, TWkTitelRecord::Groesse);
+        m_reserve = f->readAt<TWkTitelRecord>(i); // raises beyond the end
         return m_reserve;
     }
 
 private:
-    RecordFile& m_f;
-    std::vector<TWkTitelRecord> m_satz;
+    QList<TWkTitelRecord> m_eigene;
+    const QList<TWkTitelRecord>* m_satz;
     TWkTitelRecord m_reserve;
 };
 
@@ -360,7 +367,11 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad, Meldetexte
     return hinweise;
 }
 
-QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte) {
+namespace {
+
+// Raises what BaueMeldedatei raises.
+QByteArray baueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte,
+                          const QList<TWkTitelRecord>* gelesen) {
     Global& g = G();
     {
         Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
@@ -375,8 +386,7 @@ QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte te
         d.SchreibeZeile(Kommentarzeile(art));
     d.SchreibeZeile("VEREINSMELDELISTE:");
 
-    Geoeffnet wkDatei(g.WkTitelDatei, TWkTitelRecord::Groesse);
-    Wettkaempfe wk(*wkDatei);
+    Wettkaempfe wk = gelesen ? Wettkaempfe(*gelesen) : Wettkaempfe();
     SchreibeVeranstaltungsteil(d, wk, hinweise);
 
     // The entering club and its contact.
@@ -481,6 +491,17 @@ QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte te
 
     d.SchreibeZeile("DATEIENDE");
     return d.schliesse();
+}
+
+} // namespace
+
+QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte) {
+    return baueMeldedatei(lauf, hinweise, texte, nullptr);
+}
+
+QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte,
+                          const QList<TWkTitelRecord>& wettkaempfe) {
+    return baueMeldedatei(lauf, hinweise, texte, &wettkaempfe);
 }
 
 } // namespace zr
