@@ -12,6 +12,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <cstring>
 #include <future>
@@ -90,10 +91,11 @@ private:
     qint64 m_kapazitaet = 0;
 };
 
-// A finished part: an archive of its own, in memory.
+// A finished part: an archive of its own, in memory or set aside in the working file.
 struct Archivteil {
     Teilspeicher speicher;
     qint64 groesse = 0;
+    qint64 ab = -1; // where it stands in the working file; -1: in memory
 };
 
 namespace {
@@ -108,11 +110,13 @@ constexpr qint64 GroesstesEintrag = qint64(1) << 30; // a file packed from the d
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
-[[noreturn]] void fehler(const QString& archiv, const QString& grund) {
-    throw IoFehler(tr3("Archiv \"%1\": Packen fehlgeschlagen (%2).", "Archive \"%1\": packing failed (%2).",
-                       "Archive \"%1\" : la compression a échoué (%2).", "Archive \"%1\": packing failed (%2).")
-                       .arg(native(archiv), grund));
+QString packfehler(const QString& archiv, const QString& grund) {
+    return tr3("Archiv \"%1\": Packen fehlgeschlagen (%2).", "Archive \"%1\": packing failed (%2).",
+               "Archive \"%1\" : la compression a échoué (%2).", "Archive \"%1\": packing failed (%2).")
+        .arg(native(archiv), grund);
 }
+
+[[noreturn]] void fehler(const QString& archiv, const QString& grund) { throw IoFehler(packfehler(archiv, grund)); }
 
 QString zipText(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
 
@@ -137,6 +141,7 @@ protected:
     virtual bool schreibeBei(const char* data, qint64 n, qint64 pos) = 0;
     virtual bool leseBei(char* data, qint64 n, qint64 pos) = 0;
     virtual bool beende() { return true; } // the archive is complete: what is held back goes out
+    void steht(qint64 n) { m_ende = n; }   // what it holds already
 
     zip_error_t m_ze;
     QString m_grund;
@@ -297,6 +302,43 @@ private:
     qint64 m_blockAb = 0;
 };
 
+// An archive that stands in a file, `n` bytes from `ab` on, read through `lies` (the file
+// layer's positioned read); it is only read.
+class Dateiausschnitt final : public Schreibziel {
+public:
+    using Leser = std::function<bool(char* data, qint64 n, qint64 pos)>;
+    Dateiausschnitt(Leser lies, qint64 ab, qint64 n) : m_lies(std::move(lies)), m_ab(ab) { steht(n); }
+
+private:
+    bool schreibeBei(const char*, qint64, qint64) override {
+        zip_error_set(&m_ze, ZIP_ER_RDONLY, 0);
+        return false;
+    }
+    bool leseBei(char* data, qint64 n, qint64 pos) override {
+        if (m_lies(data, n, m_ab + pos))
+            return true;
+        zip_error_set(&m_ze, ZIP_ER_READ, errno);
+        return false;
+    }
+
+    Leser m_lies;
+    qint64 m_ab;
+};
+
+// The archive on `quelle`, which it takes over (nullptr: making the source failed, as `ze` says);
+// `ze` is done with then. Raises IoFehler naming `archiv`.
+zip_t* oeffneAuf(const QString& archiv, zip_source_t* quelle, zip_error_t& ze, int wie) {
+    zip_t* za = quelle ? zip_open_from_source(quelle, wie, &ze) : nullptr;
+    const QString grund = za ? QString() : zipText(&ze);
+    zip_error_fini(&ze);
+    if (!za) {
+        if (quelle)
+            zip_source_free(quelle);
+        fehler(archiv, grund);
+    }
+    return za;
+}
+
 // An archive made new into `ziel`; the caller adds entries and closes it. Every failure raises
 // IoFehler naming `archiv`.
 class Neuesarchiv {
@@ -304,15 +346,7 @@ public:
     Neuesarchiv(const QString& archiv, Schreibziel& ziel) : m_archiv(archiv), m_ziel(ziel) {
         zip_error_t ze;
         zip_error_init(&ze);
-        zip_source_t* quelle = ziel.quelle(&ze);
-        m_za = quelle ? zip_open_from_source(quelle, ZIP_CREATE | ZIP_TRUNCATE, &ze) : nullptr;
-        const QString grund = m_za ? QString() : zipText(&ze);
-        zip_error_fini(&ze);
-        if (!m_za) {
-            if (quelle)
-                zip_source_free(quelle);
-            fehler(archiv, grund);
-        }
+        m_za = oeffneAuf(archiv, ziel.quelle(&ze), ze, ZIP_CREATE | ZIP_TRUNCATE);
     }
     ~Neuesarchiv() {
         if (m_za)
@@ -369,21 +403,12 @@ Archivteil packeTeil(const QString& archiv, QList<Archiveintrag> eintraege, qint
     return ziel.nimm();
 }
 
-// A part archive opened for reading; closed with the object.
+// An archive opened for reading, from memory or from `ausschnitt`; closed with the object.
 class Teil {
 public:
-    Teil(const QString& archiv, const char* bytes, qint64 n) {
-        zip_error_t ze;
-        zip_error_init(&ze);
-        zip_source_t* quelle = zip_source_buffer_create(bytes, zip_uint64_t(n), 0, &ze);
-        m_za = quelle ? zip_open_from_source(quelle, ZIP_RDONLY | ZIP_CHECKCONS, &ze) : nullptr;
-        const QString grund = m_za ? QString() : zipText(&ze);
-        zip_error_fini(&ze);
-        if (!m_za) {
-            zip_source_free(quelle);
-            fehler(archiv, grund);
-        }
-    }
+    Teil(const QString& archiv, const char* bytes, qint64 n) : Teil(archiv, bytes, n, nullptr) {}
+    Teil(const QString& archiv, std::unique_ptr<Dateiausschnitt> ausschnitt)
+        : Teil(archiv, nullptr, 0, std::move(ausschnitt)) {}
     ~Teil() { zip_discard(m_za); }
     Teil(const Teil&) = delete;
     Teil& operator=(const Teil&) = delete;
@@ -409,8 +434,28 @@ public:
     }
 
 private:
+    Teil(const QString& archiv, const char* bytes, qint64 n, std::unique_ptr<Dateiausschnitt> ausschnitt)
+        : m_ausschnitt(std::move(ausschnitt)) {
+        zip_error_t ze;
+        zip_error_init(&ze);
+        m_za = oeffneAuf(
+            archiv, m_ausschnitt ? m_ausschnitt->quelle(&ze) : zip_source_buffer_create(bytes, zip_uint64_t(n), 0, &ze),
+            ze, ZIP_RDONLY | ZIP_CHECKCONS);
+    }
+
+    std::unique_ptr<Dateiausschnitt> m_ausschnitt; // read by m_za: goes after it
     zip_t* m_za = nullptr;
 };
+
+// The part opened where it stands: in memory or in the working file `beiseite`.
+std::unique_ptr<Teil> oeffne(const QString& archiv, const Archivteil& teil, const io::NeueDatei* beiseite) {
+    if (teil.ab < 0)
+        return std::make_unique<Teil>(archiv, teil.speicher.daten(), teil.groesse);
+    return std::make_unique<Teil>(
+        archiv, std::make_unique<Dateiausschnitt>(
+                    [beiseite](char* data, qint64 n, qint64 pos) { return beiseite->leseBei(data, n, pos); }, teil.ab,
+                    teil.groesse));
+}
 
 // What an interrupted run left of its new archive goes before the next one is written.
 void entferneReste(const QString& archiv) {
@@ -450,7 +495,7 @@ void Archivbau::gibAb() {
     if (m_offen.isEmpty() || !m_fehler.isEmpty())
         return;
     while (int(m_laufend.size()) >= HoechstensTeile)
-        nimmAeltesten();
+        nimmAeltesten(true);
     QList<Archiveintrag> teil = std::exchange(m_offen, {});
     // Deflated text takes a fraction of its size; a part that needs more grows.
     const qint64 erwartet = m_offenBytes / 4 + 1024 * teil.size();
@@ -466,7 +511,7 @@ void Archivbau::gibAb() {
     }
 }
 
-void Archivbau::nimmAeltesten() {
+void Archivbau::nimmAeltesten(bool beiseite) {
     std::future<std::unique_ptr<Archivteil>> f = std::move(m_laufend.front());
     m_laufend.pop_front();
     try {
@@ -475,6 +520,23 @@ void Archivbau::nimmAeltesten() {
         m_fehler = e.text(); // the entries of that part are lost: the archive cannot be made
         throw;
     }
+    if (beiseite)
+        legeBeiseite(*m_teile.back());
+}
+
+void Archivbau::legeBeiseite(Archivteil& teil) {
+    try {
+        if (!m_beiseite)
+            m_beiseite = std::make_unique<io::NeueDatei>(m_archiv, io::Sicherung::Arbeitsdatei);
+        m_beiseite->schreibeBei(teil.speicher.daten(), teil.groesse, m_beiseiteBytes);
+    } catch (const IoFehler& e) {
+        // The working file is gone with the parts set aside in it: the archive cannot be made.
+        m_fehler = packfehler(m_archiv, e.text());
+        throw IoFehler(m_fehler);
+    }
+    teil.ab = m_beiseiteBytes;
+    m_beiseiteBytes += teil.groesse;
+    teil.speicher = Teilspeicher();
 }
 
 void Archivbau::warteAufAlle() {
@@ -482,7 +544,7 @@ void Archivbau::warteAufAlle() {
         throw IoFehler(m_fehler);
     gibAb();
     while (!m_laufend.empty())
-        nimmAeltesten();
+        nimmAeltesten(false); // read again soon: kept in memory
 }
 
 QList<qsizetype> Archivbau::reihenfolge() const {
@@ -509,13 +571,18 @@ QList<Archiveintrag> Archivbau::eintraege() {
     QList<Archiveintrag> alle;
     if (m_geschrieben) {
         // The parts went once the archive was written: its entries come from the disk, in its order.
-        QByteArray archiv;
+        qint64 groesse = 0;
+        int fd = -1;
         try {
-            archiv = io::leseDatei(m_archiv, GroesstesEintrag);
+            fd = io::oeffneLesend(m_archiv, groesse);
         } catch (const IoFehler& e) {
             fehler(m_archiv, e.text());
         }
-        Teil(m_archiv, archiv.constData(), archiv.size()).entpacke(m_archiv, inhalte);
+        const std::unique_ptr<int, void (*)(int*)> zu(&fd, [](int* f) { io::schliesse(*f); });
+        Teil(m_archiv,
+             std::make_unique<Dateiausschnitt>(
+                 [fd](char* data, qint64 n, qint64 pos) { return io::leseBei(fd, data, n, pos); }, 0, groesse))
+            .entpacke(m_archiv, inhalte);
         zaehle();
         const QStringList n = namen();
         for (qsizetype i = 0; i < n.size(); ++i)
@@ -524,7 +591,7 @@ QList<Archiveintrag> Archivbau::eintraege() {
     }
     warteAufAlle();
     for (const auto& teil : m_teile) // in the order added
-        Teil(m_archiv, teil->speicher.daten(), teil->groesse).entpacke(m_archiv, inhalte);
+        oeffne(m_archiv, *teil, m_beiseite.get())->entpacke(m_archiv, inhalte);
     zaehle();
     for (qsizetype i : reihenfolge())
         alle.append({m_namen.at(i), inhalte.at(i)});
@@ -540,7 +607,7 @@ void Archivbau::schreibe() {
     warteAufAlle();
     entferneReste(m_archiv);
     const QList<qsizetype> reihe = reihenfolge();
-    if (m_teile.size() == 1 && std::is_sorted(reihe.begin(), reihe.end())) {
+    if (m_teile.size() == 1 && m_teile.front()->ab < 0 && std::is_sorted(reihe.begin(), reihe.end())) {
         // the one part is the archive
         schreibeArchiv(m_archiv, m_teile.front()->speicher.daten(), m_teile.front()->groesse);
     } else {
@@ -549,7 +616,7 @@ void Archivbau::schreibe() {
         std::vector<std::unique_ptr<Teil>> teile;
         std::vector<std::pair<const Teil*, zip_uint64_t>> ort;
         for (const auto& teil : m_teile) {
-            teile.push_back(std::make_unique<Teil>(m_archiv, teil->speicher.daten(), teil->groesse));
+            teile.push_back(oeffne(m_archiv, *teil, m_beiseite.get()));
             for (zip_int64_t i = 0; i < teile.back()->anzahl(); ++i)
                 ort.emplace_back(teile.back().get(), zip_uint64_t(i));
         }
@@ -581,7 +648,9 @@ void Archivbau::schreibe() {
         }
     }
     m_geschrieben = true;
-    m_teile.clear(); // what a later eintraege() needs is in the archive now
+    // What a later eintraege() needs is in the archive now.
+    m_teile.clear();
+    m_beiseite.reset();
 }
 
 void Packe(const QString& archiv, const QList<Archiveintrag>& eintraege) {

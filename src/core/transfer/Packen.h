@@ -19,11 +19,15 @@ struct Archiveintrag {
 };
 
 struct Archivteil; // a part's compressed entries
+namespace io {
+class NeueDatei;
+}
 
 // An archive made entry by entry: each entry is deflated at level 6 soon after it is added, in
-// parts of about 256 KiB on up to four threads, and only the compressed bytes are kept, so a
-// run never holds all of its documents at once. Each entry keeps its bare name, no encryption.
-// A part that fails raises IoFehler naming the archive, at the next add or at schreibe().
+// parts of about 256 KiB on up to four threads, and only the compressed bytes are kept, most of
+// them in a working file beside the archive until it is written, so a run never holds all of
+// its documents at once. Each entry keeps its bare name, no encryption. A part that fails, or
+// the working file's write, raises IoFehler naming the archive, at the next add or at schreibe().
 class Archivbau {
 public:
     explicit Archivbau(const QString& archiv);
@@ -47,7 +51,9 @@ public:
 private:
     QList<qsizetype> reihenfolge() const; // the entries as added, in the archive's order
     void gibAb();
-    void nimmAeltesten();
+    // The oldest part once it is deflated; `beiseite` sets it aside in the working file.
+    void nimmAeltesten(bool beiseite);
+    void legeBeiseite(Archivteil& teil);
     void warteAufAlle();
 
     QString m_archiv;
@@ -57,6 +63,10 @@ private:
     qint64 m_offenBytes = 0;
     std::deque<std::future<std::unique_ptr<Archivteil>>> m_laufend;
     std::vector<std::unique_ptr<Archivteil>> m_teile; // the finished parts, in order
+    // The parts finished while entries are still added wait in a working file beside the
+    // archive, not in memory; those finished last stay in memory, to be read at once.
+    std::unique_ptr<io::NeueDatei> m_beiseite;
+    qint64 m_beiseiteBytes = 0;
     QString m_fehler;          // why a part failed; nothing more is made then
     bool m_geschrieben = false;
 };

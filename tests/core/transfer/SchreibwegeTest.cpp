@@ -102,6 +102,14 @@ TEST(Schreibwege, EveryFaultOfTheEntryFileAndTheArchiveLeavesTheOldFile) {
                  e.append({QStringLiteral("b%1.rtf").arg(i), QByteArray(300000, char('r' + i))});
              Packe(ziel, e);
          }},
+        // More parts than are deflated at once: the first wait in a working file beside the archive.
+        {"archive with parts set aside", "Archiv.Zip",
+         [](const QString&, const QString& ziel) {
+             QList<Archiveintrag> e;
+             for (int i = 0; i < 10; ++i)
+                 e.append({QStringLiteral("c%1.rtf").arg(i), QByteArray(300000, char('a' + i))});
+             Packe(ziel, e);
+         }},
         {"document kept after a failed packing", "Meldebogen_-_SVBlau-Weisse.V..rtf", behalteNachPackfehler, false,
          "Export"},
     };
