@@ -274,12 +274,13 @@ QStringList Exportvorbereitung::texte(Befund::Art art) const {
 }
 
 Exporthinweise::Exporthinweise(const QList<Befund>& befunde) {
-    QHash<QString, qint32> teile; // the texts by their place in m_teile
+    QHash<QString, qint32> nummern; // of the texts taken
     const auto teil = [&](const QString& t) {
-        auto it = teile.constFind(t);
-        if (it == teile.cend()) {
-            it = teile.insert(t, qint32(m_teile.size()));
-            m_teile << t;
+        auto it = nummern.constFind(t);
+        if (it == nummern.cend()) {
+            it = nummern.insert(t, qint32(m_enden.size()));
+            m_teile += t.toUtf8();
+            m_enden << qint32(m_teile.size());
         }
         return *it;
     };
@@ -298,14 +299,19 @@ Exporthinweise::Exporthinweise(const QList<Befund>& befunde) {
                                   quint8(formate), art};
         }
     m_teile.squeeze();
+    m_enden.squeeze();
+}
+
+QString Exporthinweise::teil(qint32 nummer) const {
+    const qint32 anfang = nummer == 0 ? 0 : m_enden[nummer - 1];
+    return QString::fromUtf8(QByteArrayView(m_teile).sliced(anfang, m_enden[nummer] - anfang));
 }
 
 QStringList Exporthinweise::texte() const {
     QStringList t;
     t.reserve(m_hinweise.size());
     for (const Hinweis& h : m_hinweise)
-        t << meldung(h.art, m_formate[h.formate], m_teile[h.datei], h.satz, m_teile[h.feld], m_teile[h.was],
-                     m_teile[h.wettkampf]);
+        t << meldung(h.art, m_formate[h.formate], teil(h.datei), h.satz, teil(h.feld), teil(h.was), teil(h.wettkampf));
     return t;
 }
 

@@ -147,12 +147,15 @@ public:
 private:
     struct Hinweis {
         qint64 satz;
-        qint32 datei, feld, was, wettkampf; // in m_teile
+        qint32 datei, feld, was, wettkampf; // the texts' numbers
         quint8 formate;                     // in m_formate
         Befund::Art art;
     };
+    QString teil(qint32 nummer) const;
+
     QList<Hinweis> m_hinweise;
-    QStringList m_teile;
+    QByteArray m_teile;      // the texts, one after the other, as UTF-8
+    QList<qint32> m_enden;   // where each text ends in m_teile
     QList<QList<Exportformat>> m_formate;
 };
 
