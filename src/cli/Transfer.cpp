@@ -183,7 +183,7 @@ int befehlTransfer(const QStringList& args, Ausgabe& io) {
                    << "\n";
             return 4;
         }
-        for (const QString& h : e.hinweise)
+        for (const QString& h : e.hinweise.texte())
             io.err << h << "\n";
         io.out << QDir::toNativeSeparators(e.archiv) << "\n";
         for (const QByteArray& d : lauf.Meldedateien)

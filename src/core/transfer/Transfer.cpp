@@ -198,8 +198,8 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
                                "The entry files cannot be written like this; nothing has been written:",
                                "Les fichiers des inscriptions ne peuvent pas être écrits ainsi ; rien n'a été écrit :") +
                            QLatin1Char('\n') + export_.texte(Befund::Ungueltig).join(QLatin1Char('\n')));
-        // A big club's thousands of notes are held small while the documents are made; they
-        // become texts here only for whoever asks, and again for the result.
+        // A big club's thousands of notes are held small while the documents are made and in
+        // the result; they become texts here only for whoever asks.
         exporthinweise = export_.hinweise();
         export_.befunde = QList<Befund>();
         if (bestaetige) {
@@ -248,8 +248,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
     // disk only packed. Their places in the archive: the Format 5 file, the files of the new
     // formats, the form, the list pages.
     enum Rang { Format5, NeueFormate, Bogen, Liste };
-    std::optional<Archivbau> archivbau(std::in_place, erg.archiv);
-    Archivbau& bau = *archivbau;
+    Archivbau bau(erg.archiv);
     try {
         // The club, the competition and its dates, read once for the form and every list page.
         const Dokumentkopf kopf = liesDokumentkopf();
@@ -262,7 +261,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
             QStringList hinweise;
             const QString name = QFileInfo(MeldedateiPfad(lauf)).fileName();
             const QByteArray dsv = BaueMeldedatei(lauf, hinweise, Meldetexte::SchonGeprueft, daten.wettkaempfe);
-            erg.hinweise = hinweise;
+            erg.hinweise.format5 = hinweise;
             bau.fuegeHinzu({name, dsv}, Format5); // before the read-back, so a file it refuses is kept
             PruefeMeldedatei5(dsv, verbinde(dir, name), daten);
         } else {
@@ -324,9 +323,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         throw IoFehler(notiz.isEmpty() ? e.text() : e.text() + QLatin1Char('\n') + notiz);
     }
     erg.eintraege = bau.namen();
-    // The notes become texts once the archive's parts and the model are gone.
-    archivbau.reset();
-    erg.hinweise << exporthinweise.texte();
+    erg.hinweise.neueFormate = std::move(exporthinweise);
 
     if (altesArchiv != erg.archiv)
         entferne(altesArchiv);

@@ -23,10 +23,20 @@ void BereiteLaufVor(TLaufDaten& lauf);
 // record 1) into the shared buffers, as BildeDateiname expects them.
 void LeseKopfdaten();
 
+// Notes about data written in a reduced form or left out: the Format 5 writer's, then those of
+// the new formats' check. A big club has thousands; they become texts when they are shown.
+struct Transferhinweise {
+    QStringList format5;
+    Exporthinweise neueFormate;
+    bool isEmpty() const { return format5.isEmpty() && neueFormate.isEmpty(); }
+    QStringList texte() const { return format5 + neueFormate.texte(); }
+    QString join(QChar trenner) const { return texte().join(trenner); }
+};
+
 struct TransferErgebnis {
     QString archiv;         // full path of the archive
     QStringList eintraege;  // entry names in the archive, in order
-    QStringList hinweise;   // notes about data written in a reduced form or left out
+    Transferhinweise hinweise;
     bool abgebrochen = false; // the user stopped at the notes; nothing was written
 };
 

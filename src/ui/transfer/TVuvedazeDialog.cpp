@@ -511,7 +511,7 @@ void TVuvedazeDialog::SchalterOKClick() {
                                                          [this](const QStringList& h) { return frageHinweise(h); });
         abgebrochen = erg.abgebrochen;
         m_archiv = erg.archiv;
-        hinweise = erg.hinweise;
+        hinweise = erg.hinweise.texte();
     });
     if (abgebrochen) {
         setEnabled(true);
