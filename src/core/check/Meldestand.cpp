@@ -48,6 +48,20 @@ std::vector<QString> wkNummern(const Meldedaten& d) {
     return nr;
 }
 
+// An index beyond the table is read from the file, which names it in its error.
+QString wkNrAusDatei(qint16 idx) {
+    Geoeffnet wk(G().WkTitelDatei, TWkTitelRecord::Groesse);
+    return text(wk->readAt<TWkTitelRecord>(idx).WkNr());
+}
+
+// Reads what the starts of `satz` take from the file, for its fault only.
+template <class R>
+void pruefeVerweise(const R& satz, const std::vector<QString>& nr) {
+    for (int i = 0; i < AnzahlMeldungen; ++i)
+        if (const qint16 idx = satz.WkIndex(i); idx > 0 && size_t(idx) >= nr.size())
+            wkNrAusDatei(idx);
+}
+
 template <class R>
 QList<StandStart> starts(const R& satz, const std::vector<QString>& nr, bool mitStunden) {
     QList<StandStart> l;
@@ -60,13 +74,7 @@ QList<StandStart> starts(const R& satz, const std::vector<QString>& nr, bool mit
         if (idx <= 0)
             continue;
         StandStart s;
-        if (size_t(idx) < nr.size()) {
-            s.wkNr = nr[size_t(idx)];
-        } else {
-            // An index beyond the table is read from the file, which names it in its error.
-            Geoeffnet wk(G().WkTitelDatei, TWkTitelRecord::Groesse);
-            s.wkNr = text(wk->readAt<TWkTitelRecord>(idx).WkNr());
-        }
+        s.wkNr = size_t(idx) < nr.size() ? nr[size_t(idx)] : wkNrAusDatei(idx);
         s.hundertstel = HundertstelAusSpeicherform(satz.Meldezeit(i), mitStunden);
         if (s.hundertstel < 0)
             s.roh = text(ZeitAnzeigeform(satz.Meldezeit(i)));
@@ -162,6 +170,12 @@ MeldestandQuelle::MeldestandQuelle(const Meldedaten& d)
         Geoeffnet f(G().VereinDatei, TVereinRecord::Groesse);
         f->readAt<TVereinRecord>(1);
     }
+    // The one fault of making a start, an event beyond the table, is raised here, in the order
+    // the whole form would meet it.
+    for (const auto& e : d.einzel)
+        pruefeVerweise(e.r, m_wkNr);
+    for (const auto& s : d.staffeln)
+        pruefeVerweise(s.r, m_wkNr);
 }
 
 QString MeldestandQuelle::verein() const { return text(m_daten.verein.Vereinsname()); }
@@ -179,16 +193,17 @@ StandKampfrichter MeldestandQuelle::kampfrichter(qsizetype i) const {
     return s;
 }
 
-StandSchwimmer MeldestandQuelle::schwimmer(qsizetype i) const {
+StandSchwimmer MeldestandQuelle::schwimmer(qsizetype i, bool mitStarts) const {
     const TEinzelmeldungRecord& s = m_daten.einzel[i].r;
     return StandSchwimmer{text(s.Familienname()), text(s.Vorname()), text(s.WkPassNr()),
-                          text(QByteArray(1, s.Geschlecht())), text(s.Jahrgang()), starts(s, m_wkNr, m_mitStunden)};
+                          text(QByteArray(1, s.Geschlecht())), text(s.Jahrgang()),
+                          mitStarts ? starts(s, m_wkNr, m_mitStunden) : QList<StandStart>()};
 }
 
-StandStaffel MeldestandQuelle::staffel(qsizetype i) const {
+StandStaffel MeldestandQuelle::staffel(qsizetype i, bool mitStarts) const {
     const TStaffelmeldungRecord& s = m_daten.staffeln[i].r;
     return StandStaffel{QString::number(s.StaffelNr()), text(s.Altersklasse()), text(QByteArray(1, s.Geschlecht())),
-                        starts(s, m_wkNr, m_mitStunden)};
+                        mitStarts ? starts(s, m_wkNr, m_mitStunden) : QList<StandStart>()};
 }
 
 Meldestand MeldestandAus(const Meldedaten& d) {

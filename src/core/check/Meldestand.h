@@ -90,7 +90,8 @@ Meldestand MeldestandAus(const Meldedaten& d);
 
 // The entities of MeldestandAus one at a time, for a comparison that does not hold the whole
 // form: a big club's starts would be held twice beside the records they come from. Expects
-// the header buffer as MeldestandAus does; raises as it does.
+// the header buffer as MeldestandAus does, and raises what it raises when made: an entity,
+// once made, is made without fault.
 class MeldestandQuelle {
 public:
     explicit MeldestandQuelle(const Meldedaten& d);
@@ -100,8 +101,9 @@ public:
     qsizetype schwimmer() const;
     qsizetype staffeln() const;
     StandKampfrichter kampfrichter(qsizetype i) const;
-    StandSchwimmer schwimmer(qsizetype i) const;
-    StandStaffel staffel(qsizetype i) const;
+    // Without `mitStarts` only what names the swimmer or team.
+    StandSchwimmer schwimmer(qsizetype i, bool mitStarts = true) const;
+    StandStaffel staffel(qsizetype i, bool mitStarts = true) const;
 
 private:
     const Meldedaten& m_daten;

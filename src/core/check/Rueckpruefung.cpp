@@ -101,12 +101,12 @@ class Abgleich {
 public:
     using Paar = void (*)(const T& soll, const T& ist, QStringList& aus);
 
-    Abgleich(qsizetype anzahl, std::function<T(qsizetype)> soll, Paar paar)
-        : m_soll(std::move(soll)), m_paar(paar), m_benutzt(size_t(anzahl), false) {
-        // Every entity is made once here, so that what fails to be made fails before the file is read.
-        m_index.reserve(size_t(anzahl));
-        for (qsizetype j = 0; j < anzahl; ++j)
-            m_index.emplace_back(qHash(schluessel(m_soll(j))), j);
+    Abgleich(Meldestandvergleich::Quelle<T> q, Paar paar)
+        : m_soll(std::move(q.soll)), m_paar(paar), m_benutzt(size_t(q.anzahl), false) {
+        const std::function<T(qsizetype)>& kopf = q.kopf ? q.kopf : m_soll;
+        m_index.reserve(size_t(q.anzahl));
+        for (qsizetype j = 0; j < q.anzahl; ++j)
+            m_index.emplace_back(qHash(schluessel(kopf(j))), j);
         std::sort(m_index.begin(), m_index.end());
     }
 
@@ -199,10 +199,7 @@ struct Meldestandvergleich::Abgleiche {
 
 Meldestandvergleich::Meldestandvergleich(Quelle<StandKampfrichter> kampfrichter, Quelle<StandSchwimmer> schwimmer,
                                          Quelle<StandStaffel> staffeln)
-    : m_abgleiche(new Abgleiche{
-          {kampfrichter.anzahl, std::move(kampfrichter.soll), paar},
-          {schwimmer.anzahl, std::move(schwimmer.soll), paar},
-          {staffeln.anzahl, std::move(staffeln.soll), paar}}) {}
+    : m_abgleiche(new Abgleiche{{std::move(kampfrichter), paar}, {std::move(schwimmer), paar}, {std::move(staffeln), paar}}) {}
 
 Meldestandvergleich::~Meldestandvergleich() = default;
 
@@ -299,19 +296,21 @@ void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5(Stan
     // compared as they are read, and neither side's whole form is held.
     const MeldestandQuelle quelle(daten);
     const QByteArray rohId = daten.verein.ID();
-    Meldestandvergleich vergleich(
-        {quelle.kampfrichter(), [&](qsizetype i) { return quelle.kampfrichter(i); }},
-        {quelle.schwimmer(),
-         [&](qsizetype i) {
-             StandSchwimmer s = quelle.schwimmer(i);
-             FuerFormat5(s, rohId);
-             return s;
-         }},
-        {quelle.staffeln(), [&](qsizetype i) {
-             StandStaffel s = quelle.staffel(i);
-             FuerFormat5(s);
-             return s;
-         }});
+    const auto schwimmer = [&](qsizetype i, bool mitStarts) {
+        StandSchwimmer s = quelle.schwimmer(i, mitStarts);
+        FuerFormat5(s, rohId);
+        return s;
+    };
+    const auto staffel = [&](qsizetype i, bool mitStarts) {
+        StandStaffel s = quelle.staffel(i, mitStarts);
+        FuerFormat5(s);
+        return s;
+    };
+    Meldestandvergleich vergleich({quelle.kampfrichter(), [&](qsizetype i) { return quelle.kampfrichter(i); }},
+                                  {quelle.schwimmer(), [&](qsizetype i) { return schwimmer(i, true); },
+                                   [&](qsizetype i) { return schwimmer(i, false); }},
+                                  {quelle.staffeln(), [&](qsizetype i) { return staffel(i, true); },
+                                   [&](qsizetype i) { return staffel(i, false); }});
     QStringList meldbar;
     QList<int> abschnitte; // a line each time the section number changes along the table
     for (qsizetype i = 1; i < daten.wettkaempfe.size(); ++i) {

@@ -18,14 +18,17 @@ namespace zr {
 QStringList VergleicheMeldestand(const Meldestand& erwartet, const Meldestand& gelesen);
 
 // The same comparison with neither side held whole: the records' entities are made when asked
-// for (`soll(i)` of `anzahl`), the file's are given as a reader finds them. Each of the
-// records' is made once at the start, so what fails to be made fails before the file is read.
+// for (`soll(i)` of `anzahl`), the file's are given as a reader finds them. The records' are
+// indexed at the start by what names them, `kopf(i)`: the entity without its starts and
+// sections, enough for the key. Without `kopf` each is made whole for that, so what fails to be
+// made fails before the file is read; a source with `kopf` raises such faults when it is made.
 class Meldestandvergleich : public StandEmpfaenger {
 public:
     template <class T>
     struct Quelle {
         qsizetype anzahl = 0;
         std::function<T(qsizetype)> soll;
+        std::function<T(qsizetype)> kopf = {};
     };
     Meldestandvergleich(Quelle<StandKampfrichter> kampfrichter, Quelle<StandSchwimmer> schwimmer,
                         Quelle<StandStaffel> staffeln);
