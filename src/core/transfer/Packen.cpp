@@ -12,9 +12,10 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <functional>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <memory>
 #include <numeric>
@@ -487,6 +488,10 @@ void Archivbau::fuegeHinzu(Archiveintrag e, int rang) {
     m_raenge << rang;
     m_offenBytes += e.inhalt.size();
     m_offen.append(std::move(e));
+    // The parts deflated by now go aside, so that only those still being made are in memory.
+    while (!m_laufend.empty() && m_fehler.isEmpty() &&
+           m_laufend.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        nimmAeltesten(true);
     if (m_offenBytes >= TeilMindestens)
         gibAb();
 }

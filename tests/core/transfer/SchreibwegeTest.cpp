@@ -102,6 +102,14 @@ TEST(Schreibwege, EveryFaultOfTheEntryFileAndTheArchiveLeavesTheOldFile) {
                  e.append({QStringLiteral("b%1.rtf").arg(i), QByteArray(300000, char('r' + i))});
              Packe(ziel, e);
          }},
+        // One part whose entries stand in another order in the archive: libzip writes it into the file.
+        {"archive in another order than added", "Archiv.Zip",
+         [](const QString& dir, const QString& ziel) {
+             Archivbau bau(ziel);
+             bau.fuegeHinzu({QStringLiteral("Liste.rtf"), QByteArray(5000, 'l')}, 1);
+             bau.fuegeHinzu({QStringLiteral("a.DSV"), readAll(dir + QStringLiteral("/EMeldung.Dat"))}, 0);
+             bau.schreibe();
+         }},
         // More parts than are deflated at once: the first wait in a working file beside the archive.
         {"archive with parts set aside", "Archiv.Zip",
          [](const QString&, const QString& ziel) {
