@@ -284,20 +284,27 @@ Exporthinweise::Exporthinweise(const QList<Befund>& befunde) {
         }
         return *it;
     };
+    QHash<QString, qint32> stellen; // by formats, file and field; the art is that of the pass
+    const auto stelle = [&](const Befund& b) {
+        QString schluessel;
+        for (Exportformat f : b.formate)
+            schluessel += QChar(u'0' + int(f));
+        schluessel += QChar(1) + b.datei + QChar(0) + b.feld;
+        auto it = stellen.constFind(schluessel);
+        if (it == stellen.cend()) {
+            it = stellen.insert(schluessel, qint32(m_stellen.size()));
+            m_stellen << Stelle{b.art, b.formate, teil(b.datei), teil(b.feld)};
+        }
+        return *it;
+    };
     m_hinweise.reserve(
         std::count_if(befunde.begin(), befunde.end(), [](const Befund& b) { return b.art != Befund::Ungueltig; }));
-    for (Befund::Art art : {Befund::Verlust, Befund::Ausgelassen})
-        for (const Befund& b : befunde) {
-            if (b.art != art)
-                continue;
-            qsizetype formate = m_formate.indexOf(b.formate);
-            if (formate < 0) {
-                formate = m_formate.size();
-                m_formate << b.formate;
-            }
-            m_hinweise << Hinweis{b.satz,          teil(b.datei), teil(b.feld), teil(b.was), teil(b.wettkampf),
-                                  quint8(formate), art};
-        }
+    for (Befund::Art art : {Befund::Verlust, Befund::Ausgelassen}) {
+        stellen.clear();
+        for (const Befund& b : befunde)
+            if (b.art == art)
+                m_hinweise << Hinweis{b.satz, stelle(b), teil(b.was), teil(b.wettkampf)};
+    }
     m_teile.squeeze();
     m_enden.squeeze();
 }
@@ -310,8 +317,10 @@ QString Exporthinweise::teil(qint32 nummer) const {
 QStringList Exporthinweise::texte() const {
     QStringList t;
     t.reserve(m_hinweise.size());
-    for (const Hinweis& h : m_hinweise)
-        t << meldung(h.art, m_formate[h.formate], teil(h.datei), h.satz, teil(h.feld), teil(h.was), teil(h.wettkampf));
+    for (const Hinweis& h : m_hinweise) {
+        const Stelle& s = m_stellen[h.stelle];
+        t << meldung(s.art, s.formate, teil(s.datei), h.satz, teil(s.feld), teil(h.was), teil(h.wettkampf));
+    }
     return t;
 }
 

@@ -145,18 +145,23 @@ public:
     QStringList texte() const;
 
 private:
+    // What many notes share: their art, formats, file and field.
+    struct Stelle {
+        Befund::Art art;
+        QList<Exportformat> formate;
+        qint32 datei, feld; // the texts' numbers
+    };
     struct Hinweis {
         qint64 satz;
-        qint32 datei, feld, was, wettkampf; // the texts' numbers
-        quint8 formate;                     // in m_formate
-        Befund::Art art;
+        qint32 stelle;         // in m_stellen
+        qint32 was, wettkampf; // the texts' numbers
     };
     QString teil(qint32 nummer) const;
 
     QList<Hinweis> m_hinweise;
-    QByteArray m_teile;      // the texts, one after the other, as UTF-8
-    QList<qint32> m_enden;   // where each text ends in m_teile
-    QList<QList<Exportformat>> m_formate;
+    QList<Stelle> m_stellen;
+    QByteArray m_teile;    // the texts, one after the other, as UTF-8
+    QList<qint32> m_enden; // where each text ends in m_teile
 };
 
 struct Exportvorbereitung {

@@ -137,12 +137,13 @@ TEST(Pruefung, DerUnveraenderteFallHatNurDenLenexHinweis) {
 }
 
 // The notes a transfer shows, whole and in every language: the details lost in the order found,
-// then the entries left out, a swimmer's and a relay team's.
+// then the entries left out, two swimmers' and a relay team's.
 TEST(Pruefung, HinweiseInAllenSprachen) {
     struct Sprache {
         char kennung;
         const char* kari;
         const char* pass;
+        const char* schwimmerin;
         const char* schwimmer;
         const char* staffel;
     };
@@ -152,6 +153,8 @@ TEST(Pruefung, HinweiseInAllenSprachen) {
          "eingesetzt werden können; sie fehlen in der Lenex-Datei.",
          "DSV 7, DSV 8 – Datei \"%E\", Satz 1, Feld WkPassNr: die Passnummer \"A-1\" ist keine DSV-ID (1 bis 6 "
          "Ziffern); die Datei nennt die DSV-ID 0.",
+         "DSV 7, DSV 8, Lenex – Datei \"%E\", Satz 1, Feld Meldungen[3]: die Meldung von Muster, Anna für Wettkampf "
+         "1 erlauben die Regeln des Wettkampfs nicht; sie fehlt in der Datei.",
          "DSV 7, DSV 8, Lenex – Datei \"%E\", Satz 2, Feld Meldungen[2]: die Meldung von Berg, Hans für Wettkampf 2 "
          "erlauben die Regeln des Wettkampfs nicht; sie fehlt in der Datei.",
          "DSV 7, DSV 8, Lenex – Datei \"%S\", Satz 1, Feld Meldungen[1]: die Meldung von Staffel 12 (AK 80) für "
@@ -161,6 +164,8 @@ TEST(Pruefung, HinweiseInAllenSprachen) {
          "they are missing from the Lenex file.",
          "DSV 7, DSV 8 – File \"%E\", record 1, field WkPassNr: the pass number \"A-1\" is no DSV-ID (1 to 6 digits); "
          "the file gives the DSV-ID 0.",
+         "DSV 7, DSV 8, Lenex – File \"%E\", record 1, field Meldungen[3]: the rules of event 1 do not admit the entry "
+         "of Muster, Anna; it is left out of the file.",
          "DSV 7, DSV 8, Lenex – File \"%E\", record 2, field Meldungen[2]: the rules of event 2 do not admit the entry "
          "of Berg, Hans; it is left out of the file.",
          "DSV 7, DSV 8, Lenex – File \"%S\", record 1, field Meldungen[1]: the rules of event 3 do not admit the entry "
@@ -170,6 +175,8 @@ TEST(Pruefung, HinweiseInAllenSprachen) {
          "servir ; elles manquent dans le fichier Lenex.",
          "DSV 7, DSV 8 – Fichier \"%E\", enregistrement 1, champ WkPassNr: le numéro de licence \"A-1\" n'est pas un "
          "DSV-ID (1 à 6 chiffres) ; le fichier donne le DSV-ID 0.",
+         "DSV 7, DSV 8, Lenex – Fichier \"%E\", enregistrement 1, champ Meldungen[3]: les règles de l'épreuve 1 "
+         "n'admettent pas l'inscription de Muster, Anna ; elle est omise du fichier.",
          "DSV 7, DSV 8, Lenex – Fichier \"%E\", enregistrement 2, champ Meldungen[2]: les règles de l'épreuve 2 "
          "n'admettent pas l'inscription de Berg, Hans ; elle est omise du fichier.",
          "DSV 7, DSV 8, Lenex – Fichier \"%S\", enregistrement 1, champ Meldungen[1]: les règles de l'épreuve 3 "
@@ -178,7 +185,10 @@ TEST(Pruefung, HinweiseInAllenSprachen) {
     auto dir = tempDir();
     QJsonObject fall = basisfall();
     setze(fall, "schwimmer", 0, "pass", QStringLiteral("A-1"));
-    // The second entry of the swimmer is for a women's event.
+    // Each swimmer has one entry for an event of the other gender, in another slot of the same file.
+    setze(fall, "schwimmer", 0, "starts",
+          QJsonArray{QJsonArray{2, QStringLiteral(" 1:05,30")}, QJsonArray{4, QStringLiteral(" 0:00,00")},
+                     QJsonArray{1, QStringLiteral(" 1:10,00")}});
     setze(fall, "schwimmer", 1, "starts",
           QJsonArray{QJsonArray{1, QStringLiteral(" 0:59,99")}, QJsonArray{2, QStringLiteral(" 0:40,00")}});
     setze(fall, "staffeln", 0, "klasse", QStringLiteral("AK 80"));
@@ -193,7 +203,8 @@ TEST(Pruefung, HinweiseInAllenSprachen) {
         };
         const Exportvorbereitung v = BereiteExportVor({}, {F::Dsv5, F::Dsv7, F::Dsv8, F::Lenex});
         EXPECT_EQ(v.hinweise().texte().join(QLatin1Char('\n')).toStdString(),
-                  QStringList({mitPfaden(s.kari), mitPfaden(s.pass), mitPfaden(s.schwimmer), mitPfaden(s.staffel)})
+                  QStringList({mitPfaden(s.kari), mitPfaden(s.pass), mitPfaden(s.schwimmerin), mitPfaden(s.schwimmer),
+                               mitPfaden(s.staffel)})
                       .join(QLatin1Char('\n'))
                       .toStdString())
             << s.kennung;
