@@ -609,6 +609,14 @@ void Archivbau::schreibe() {
     if (QFileInfo(m_archiv).isDir())
         fehler(m_archiv, tr3("an seiner Stelle steht ein Verzeichnis", "a directory stands in its place",
                              "un répertoire se trouve à sa place", "a directory stands in its place"));
+    if (m_namen.isEmpty()) {
+        // libzip makes no file of an archive without entries, and there is nothing to send.
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, ZIP_ER_DELETED);
+        const QString grund = zipText(&ze);
+        zip_error_fini(&ze);
+        fehler(m_archiv, grund);
+    }
     warteAufAlle();
     entferneReste(m_archiv);
     const QList<qsizetype> reihe = reihenfolge();

@@ -306,6 +306,7 @@ TEST(Packe, FehlschlagLaesstDasAlteArchivUnberuehrt) {
         {"write fails", {gross}, 64 * 1024, "File too large"},
         {"write of several parts fails", {gross, noch}, 512 * 1024, "File too large"},
         {"file missing", {gross, tmp->path() + QStringLiteral("/fehlt.rtf")}, RLIM_INFINITY, "fehlt.rtf"},
+        {"nothing to pack", {}, RLIM_INFINITY, "Entry has been deleted"},
     };
     for (const Fall& f : faelle) {
         writeAll(archiv, "the archive of the last good run");
