@@ -25,10 +25,13 @@ const R* finde(const QList<Gelesen<R>>& l, qint64 satz) {
     return it != l.end() && it->satz == satz ? &it->r : nullptr;
 }
 
+// `saetze`, where given, takes the file's number of records.
 template <class R, class Behalten>
-QList<Gelesen<R>> alle(RecordFile& datei, Behalten behalten) {
+QList<Gelesen<R>> alle(RecordFile& datei, Behalten behalten, qint64* saetze = nullptr) {
     QList<Gelesen<R>> l;
     Geoeffnet f(datei, R::Groesse);
+    if (saetze)
+        *saetze = f->size();
     l.reserve(qsizetype(std::max<qint64>(f->size() - 1, 0)));
     alleSaetze<R>(*f, [&](qint64 nr, const R& r) {
         if (behalten(r))
@@ -69,8 +72,10 @@ Meldedaten LeseMeldedaten(bool mitGebuehren) {
         for (qint64 i = 0; i < n; ++i)
             d.gebuehrCent << f->readAt<Geldsatz>(i).cent();
     }
-    d.einzel = alle<TEinzelmeldungRecord>(g.EinzelDatei, [](const TEinzelmeldungRecord& e) { return e.Familienname() != "???"; });
-    d.staffeln = alle<TStaffelmeldungRecord>(g.StaffelDatei, [](const TStaffelmeldungRecord& e) { return e.Altersklasse() != "????"; });
+    d.einzel = alle<TEinzelmeldungRecord>(
+        g.EinzelDatei, [](const TEinzelmeldungRecord& e) { return !Geloescht(e); }, &d.einzelSaetze);
+    d.staffeln = alle<TStaffelmeldungRecord>(
+        g.StaffelDatei, [](const TStaffelmeldungRecord& s) { return !Geloescht(s); }, &d.staffelSaetze);
     d.kampfrichter = alle<TKampfrichterRecord>(g.KariDatei, [](const TKampfrichterRecord&) { return true; });
     return d;
 }

@@ -18,6 +18,10 @@ struct Gelesen {
     R r;
 };
 
+// A deleted record keeps its place in its file; its name or class says it is gone.
+inline bool Geloescht(const TEinzelmeldungRecord& e) { return e.Familienname() == "???"; }
+inline bool Geloescht(const TStaffelmeldungRecord& s) { return s.Altersklasse() == "????"; }
+
 struct Meldedaten {
     TVeranstaltungRecord veranstaltung;
     qint64 vereinSaetze = 0;       // records in m_Verein.dat
@@ -27,6 +31,7 @@ struct Meldedaten {
     QList<Gelesen<TKampfrichterRecord>> kampfrichter;
     QList<Gelesen<TEinzelmeldungRecord>> einzel;   // deleted records ("???") left out
     QList<Gelesen<TStaffelmeldungRecord>> staffeln; // deleted records ("????") left out
+    qint64 einzelSaetze = 0, staffelSaetze = 0;     // records in EMeldung.Dat and SMeldung.Dat, deleted ones too
 
     const TEinzelmeldungRecord* einzelSatz(qint64 satz) const;
     const TStaffelmeldungRecord* staffelSatz(qint64 satz) const;

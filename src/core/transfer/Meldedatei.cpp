@@ -3,6 +3,7 @@
 #include "core/records/MeldungRecords.h"
 #include "core/records/WkTitelRecord.h"
 #include "core/entries/Zeit.h"
+#include "core/formats/Meldedaten.h"
 #include "core/main/Datenpruefung.h"
 #include "core/main/Fehler.h"
 #include "core/main/FileIo.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -104,6 +106,37 @@ private:
     const QList<TWkTitelRecord>* m_satz;
     TWkTitelRecord m_reserve;
 };
+
+bool geloescht(const TKampfrichterRecord&) { return false; }
+bool geloescht(const TEinzelmeldungRecord& s) { return Geloescht(s); }
+bool geloescht(const TStaffelmeldungRecord& s) { return Geloescht(s); }
+
+// The kept records of a data file to fn(nr, satz), in file order: from those a transfer has
+// read (`gelesen`, of a file of `anzahl` records) or from the file. `puffer`, where given,
+// holds each record as it is written and ends as the file's last, deleted or not, as a pass
+// over the file leaves it.
+template <class R, class Fn>
+void saetze(RecordFile& datei, const QList<Gelesen<R>>* gelesen, qint64 anzahl, std::type_identity_t<R>* puffer, Fn fn) {
+    if (!gelesen) {
+        Geoeffnet f(datei, R::Groesse);
+        alleSaetze<R>(*f, [&](qint64 nr, const R& r) {
+            if (puffer)
+                *puffer = r;
+            if (!geloescht(r))
+                fn(nr, r);
+        });
+        return;
+    }
+    for (const Gelesen<R>& e : *gelesen) {
+        if (puffer)
+            *puffer = e.r;
+        fn(e.satz, e.r);
+    }
+    if (puffer && anzahl > 1 && (gelesen->isEmpty() || gelesen->last().satz != anzahl - 1)) {
+        Geoeffnet f(datei, R::Groesse);
+        *puffer = f->readAt<R>(anzahl - 1);
+    }
+}
 
 QByteArray anzeigeZeit(const QByteArray& meldezeit, bool mitStunden) {
     QByteArray t = ZeitAnzeigeform(meldezeit);
@@ -370,8 +403,7 @@ QStringList SchreibeMeldedatei(TLaufDaten& lauf, const QString& pfad, Meldetexte
 namespace {
 
 // Raises what BaueMeldedatei raises.
-QByteArray baueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte,
-                          const QList<TWkTitelRecord>* gelesen) {
+QByteArray baueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte, const Meldedaten* daten) {
     Global& g = G();
     {
         Geoeffnet f(g.VeranstDatei, TVeranstaltungRecord::Groesse);
@@ -386,7 +418,7 @@ QByteArray baueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte te
         d.SchreibeZeile(Kommentarzeile(art));
     d.SchreibeZeile("VEREINSMELDELISTE:");
 
-    Wettkaempfe wk = gelesen ? Wettkaempfe(*gelesen) : Wettkaempfe();
+    Wettkaempfe wk = daten ? Wettkaempfe(daten->wettkaempfe) : Wettkaempfe();
     SchreibeVeranstaltungsteil(d, wk, hinweise);
 
     // The entering club and its contact.
@@ -445,47 +477,35 @@ QByteArray baueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte te
     }
 
     // Officials.
-    {
-        Geoeffnet f(g.KariDatei, TKampfrichterRecord::Groesse);
-        alleSaetze<TKampfrichterRecord>(*f, [&](qint64, const TKampfrichterRecord& k) {
-            d.SchreibeText("KARIMELDUNG: " + trim(k.Name()).leftJustified(30, ' ', true) + "; " + zahl(k.Gruppe()) +
-                   "; ABSCHNITTE:");
-            for (int s = 1; s <= 255; ++s)
-                if (k.Einsatz(s))
-                    d.SchreibeText(" " + zahl(s) + ";");
-            d.endeZeile();
-            ++lauf.AnzahlKampfrichter;
-        });
-    }
+    saetze(g.KariDatei, daten ? &daten->kampfrichter : nullptr, 0, nullptr, [&](qint64, const TKampfrichterRecord& k) {
+        d.SchreibeText("KARIMELDUNG: " + trim(k.Name()).leftJustified(30, ' ', true) + "; " + zahl(k.Gruppe()) +
+                       "; ABSCHNITTE:");
+        for (int s = 1; s <= 255; ++s)
+            if (k.Einsatz(s))
+                d.SchreibeText(" " + zahl(s) + ";");
+        d.endeZeile();
+        ++lauf.AnzahlKampfrichter;
+    });
 
     // Swimmers.
     const QByteArray id = v.ID();
-    {
-        Geoeffnet f(g.EinzelDatei, TEinzelmeldungRecord::Groesse);
-        alleSaetze<TEinzelmeldungRecord>(*f, [&](qint64 r, const TEinzelmeldungRecord& s) {
-            g.EinzelSatz = s;
-            if (s.Familienname() == "???")
-                return;
-            const QByteArray name = (trim(s.Familienname()) + ", " + trim(s.Vorname())).leftJustified(40, ' ');
-            d.SchreibeZeile("PNMELDUNG: " + name + ";" + passfeld(s.WkPassNr(), id) + "; " + s.Geschlecht() + "; " +
-                    s.Jahrgang() + "; ;");
-            schreibeStarts(d, s, wk, mitStunden, *f, r, MeldungsName(s.Familienname(), s.Vorname()));
-            ++lauf.AnzahlSchwimmerStaffeln;
-        });
-    }
+    saetze(g.EinzelDatei, daten ? &daten->einzel : nullptr, daten ? daten->einzelSaetze : 0, &g.EinzelSatz,
+           [&](qint64 r, const TEinzelmeldungRecord& s) {
+               const QByteArray name = (trim(s.Familienname()) + ", " + trim(s.Vorname())).leftJustified(40, ' ');
+               d.SchreibeZeile("PNMELDUNG: " + name + ";" + passfeld(s.WkPassNr(), id) + "; " + s.Geschlecht() + "; " +
+                               s.Jahrgang() + "; ;");
+               schreibeStarts(d, s, wk, mitStunden, g.EinzelDatei, r, MeldungsName(s.Familienname(), s.Vorname()));
+               ++lauf.AnzahlSchwimmerStaffeln;
+           });
 
     // Relay teams.
-    {
-        Geoeffnet f(g.StaffelDatei, TStaffelmeldungRecord::Groesse);
-        alleSaetze<TStaffelmeldungRecord>(*f, [&](qint64 r, const TStaffelmeldungRecord& s) {
-            g.StaffelSatz = s;
-            if (s.Altersklasse() == "????")
-                return;
-            d.SchreibeZeile("STMELDUNG: " + teamziffer(s.StaffelNr()) + "; " + trim(s.Altersklasse()) + ";");
-            schreibeStarts(d, s, wk, mitStunden, *f, r, MannschaftsName(s.StaffelNr(), s.Altersklasse(), s.Geschlecht()));
-            ++lauf.AnzahlSchwimmerStaffeln;
-        });
-    }
+    saetze(g.StaffelDatei, daten ? &daten->staffeln : nullptr, daten ? daten->staffelSaetze : 0, &g.StaffelSatz,
+           [&](qint64 r, const TStaffelmeldungRecord& s) {
+               d.SchreibeZeile("STMELDUNG: " + teamziffer(s.StaffelNr()) + "; " + trim(s.Altersklasse()) + ";");
+               schreibeStarts(d, s, wk, mitStunden, g.StaffelDatei, r,
+                              MannschaftsName(s.StaffelNr(), s.Altersklasse(), s.Geschlecht()));
+               ++lauf.AnzahlSchwimmerStaffeln;
+           });
     if (wk.anzahl() > 1)
         g.WkTitelSatz = wk[wk.anzahl() - 1];
 
@@ -499,9 +519,8 @@ QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte te
     return baueMeldedatei(lauf, hinweise, texte, nullptr);
 }
 
-QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte,
-                          const QList<TWkTitelRecord>& wettkaempfe) {
-    return baueMeldedatei(lauf, hinweise, texte, &wettkaempfe);
+QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte, const Meldedaten& daten) {
+    return baueMeldedatei(lauf, hinweise, texte, &daten);
 }
 
 } // namespace zr

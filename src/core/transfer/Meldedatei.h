@@ -1,6 +1,5 @@
 // The entry file for the organiser's software: DSV "Vereinsmeldeliste", format 5.
 #pragma once
-#include "core/records/WkTitelRecord.h"
 #include "core/transfer/LaufDaten.h"
 
 #include <QByteArray>
@@ -28,10 +27,10 @@ enum class Meldetexte { Pruefen, SchonGeprueft };
 // `texte` says the caller has just done so; a failing read raises IoFehler naming the file.
 // Notes for the user about organiser data written in a reduced form go to `hinweise`.
 QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte = Meldetexte::Pruefen);
-// The same with the event table read before (Meldedaten::wettkaempfe, by record number), as a
-// transfer shares it: WkTitel.dat is not read once more.
-QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte,
-                          const QList<TWkTitelRecord>& wettkaempfe);
+// The same from the records read before (LeseMeldedaten), as a transfer shares them: WkTitel.dat,
+// Kari.Dat, EMeldung.Dat and SMeldung.Dat are not read once more.
+struct Meldedaten;
+QByteArray BaueMeldedatei(TLaufDaten& lauf, QStringList& hinweise, Meldetexte texte, const Meldedaten& daten);
 
 // Writes that file to `pfad` (normally MeldedateiPfad(lauf)) through the file layer; every
 // failing file operation raises IoFehler naming the file. Returns the notes.

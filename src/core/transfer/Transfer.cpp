@@ -260,7 +260,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
         if (format5) {
             QStringList hinweise;
             const QString name = QFileInfo(MeldedateiPfad(lauf)).fileName();
-            const QByteArray dsv = BaueMeldedatei(lauf, hinweise, Meldetexte::SchonGeprueft, daten.wettkaempfe);
+            const QByteArray dsv = BaueMeldedatei(lauf, hinweise, Meldetexte::SchonGeprueft, daten);
             erg.hinweise.format5 = hinweise;
             bau.fuegeHinzu({name, dsv}, Format5); // before the read-back, so a file it refuses is kept
             PruefeMeldedatei5(dsv, verbinde(dir, name), daten);

@@ -1,6 +1,7 @@
 // The DSV entry file against hand-checked expected files, and its failures.
 #include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
+#include "core/formats/Meldedaten.h"
 #include "core/main/Fehler.h"
 #include "core/main/Global.h"
 #include "core/main/Win1252.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 using namespace zr;
 using namespace zr::test;
@@ -430,6 +432,49 @@ TEST(FremdeDateien, GrosserVereinEineZeileJeEintrag) {
     EXPECT_EQ(art["VEREIN:"], 1);
     EXPECT_GT(lauf.AnzahlSchwimmerStaffeln, 100);
     EXPECT_TRUE(zeilen.at(zeilen.size() - 2) == "DATEIENDE\r" && zeilen.last().isEmpty());
+}
+
+// A transfer builds the file from the records it has read: the bytes, the counters and the
+// record buffers it leaves are those of a build from the files, a file ending in a deleted
+// record included.
+TEST(Meldedatei, AusDenGelesenenSaetzenWieAusDenDateien) {
+    const auto baue = [](const Meldedaten* daten) {
+        G().EinzelSatz = TEinzelmeldungRecord();
+        G().StaffelSatz = TStaffelmeldungRecord();
+        TLaufDaten lauf;
+        QStringList hinweise;
+        const QByteArray inhalt = daten ? BaueMeldedatei(lauf, hinweise, Meldetexte::Pruefen, *daten)
+                                        : BaueMeldedatei(lauf, hinweise);
+        return std::tuple(inhalt, hinweise, lauf.AnzahlKampfrichter, lauf.AnzahlSchwimmerStaffeln,
+                          QByteArray(G().EinzelSatz.data(), TEinzelmeldungRecord::Groesse),
+                          QByteArray(G().StaffelSatz.data(), TStaffelmeldungRecord::Groesse));
+    };
+    for (const QString& fall : {QStringLiteral("voll-9999"), QStringLiteral("langzeiten"), QStringLiteral("leer")}) {
+        SCOPED_TRACE(fall.toStdString());
+        auto tmp = tempDir();
+        baueProgrammverzeichnis(tmp->path(), leseFall(kCases + QLatin1Char('/') + fall + QStringLiteral("/case.json")));
+        bindeProgramm(tmp->path(), 'E');
+        for (const bool letzterGeloescht : {false, true}) {
+            SCOPED_TRACE(letzterGeloescht);
+            if (letzterGeloescht) {
+                Geoeffnet e(G().EinzelDatei, TEinzelmeldungRecord::Groesse);
+                if (e->size() > 1) {
+                    auto r = e->readAt<TEinzelmeldungRecord>(e->size() - 1);
+                    r.setFamilienname("???");
+                    e->writeAt(e->size() - 1, r);
+                }
+                Geoeffnet st(G().StaffelDatei, TStaffelmeldungRecord::Groesse);
+                if (st->size() > 1) {
+                    auto r = st->readAt<TStaffelmeldungRecord>(st->size() - 1);
+                    r.setAltersklasse("????");
+                    st->writeAt(st->size() - 1, r);
+                }
+            }
+            const auto ausDateien = baue(nullptr);
+            const Meldedaten daten = LeseMeldedaten(false);
+            EXPECT_TRUE(baue(&daten) == ausDateien);
+        }
+    }
 }
 
 TEST(Kommentarzeile, BannerzeilenHaben56Zeichen) {
