@@ -90,9 +90,13 @@ public:
         b.feld = feld;
         b.was = was;
         b.wettkampf = wettkampf;
-        m_befunde << std::move(b);
+        if (m_hinweise && art != Befund::Ungueltig)
+            m_hinweise->nimm(b);
+        else
+            m_befunde << std::move(b);
     }
     QList<Befund> m_befunde;
+    std::optional<Hinweissammlung> m_hinweise; // where the notes go, when not to m_befunde
 
 private:
     QList<Exportformat> m_neu;
@@ -274,39 +278,41 @@ QStringList Exportvorbereitung::texte(Befund::Art art) const {
 }
 
 Exporthinweise::Exporthinweise(const QList<Befund>& befunde) {
-    QHash<QString, qint32> nummern; // of the texts taken
-    const auto teil = [&](const QString& t) {
-        auto it = nummern.constFind(t);
-        if (it == nummern.cend()) {
-            it = nummern.insert(t, qint32(m_enden.size()));
-            m_teile += t.toUtf8();
-            m_enden << qint32(m_teile.size());
-        }
-        return *it;
-    };
-    QHash<QString, qint32> stellen; // by formats, file and field; the art is that of the pass
-    const auto stelle = [&](const Befund& b) {
-        QString schluessel;
-        for (Exportformat f : b.formate)
-            schluessel += QChar(u'0' + int(f));
-        schluessel += QChar(1) + b.datei + QChar(0) + b.feld;
-        auto it = stellen.constFind(schluessel);
-        if (it == stellen.cend()) {
-            it = stellen.insert(schluessel, qint32(m_stellen.size()));
-            m_stellen << Stelle{b.art, b.formate, teil(b.datei), teil(b.feld)};
-        }
-        return *it;
-    };
-    m_hinweise.reserve(
-        std::count_if(befunde.begin(), befunde.end(), [](const Befund& b) { return b.art != Befund::Ungueltig; }));
-    for (Befund::Art art : {Befund::Verlust, Befund::Ausgelassen}) {
-        stellen.clear();
-        for (const Befund& b : befunde)
-            if (b.art == art)
-                m_hinweise << Hinweis{b.satz, stelle(b), teil(b.was), teil(b.wettkampf)};
+    Hinweissammlung s;
+    for (const Befund& b : befunde)
+        if (b.art != Befund::Ungueltig)
+            s.nimm(b);
+    *this = std::move(s).ergebnis();
+}
+
+qint32 Hinweissammlung::teil(const QString& t) {
+    auto it = m_teile.constFind(t);
+    if (it == m_teile.cend()) {
+        it = m_teile.insert(t, qint32(m_h.m_enden.size()));
+        m_h.m_teile += t.toUtf8();
+        m_h.m_enden << qint32(m_h.m_teile.size());
     }
-    m_teile.squeeze();
-    m_enden.squeeze();
+    return *it;
+}
+
+void Hinweissammlung::nimm(const Befund& b) {
+    QString schluessel(1, QChar(u'0' + int(b.art)));
+    for (Exportformat f : b.formate)
+        schluessel += QChar(u'0' + int(f));
+    schluessel += QChar(1) + b.datei + QChar(0) + b.feld;
+    auto stelle = m_stellen.constFind(schluessel);
+    if (stelle == m_stellen.cend()) {
+        stelle = m_stellen.insert(schluessel, qint32(m_h.m_stellen.size()));
+        m_h.m_stellen << Exporthinweise::Stelle{b.art, b.formate, teil(b.datei), teil(b.feld)};
+    }
+    m_h.m_hinweise << Exporthinweise::Hinweis{b.satz, *stelle, teil(b.was), teil(b.wettkampf)};
+}
+
+Exporthinweise Hinweissammlung::ergebnis() && {
+    m_h.m_hinweise.squeeze();
+    m_h.m_teile.squeeze();
+    m_h.m_enden.squeeze();
+    return std::move(m_h);
 }
 
 QString Exporthinweise::teil(qint32 nummer) const {
@@ -317,10 +323,11 @@ QString Exporthinweise::teil(qint32 nummer) const {
 QStringList Exporthinweise::texte() const {
     QStringList t;
     t.reserve(m_hinweise.size());
-    for (const Hinweis& h : m_hinweise) {
-        const Stelle& s = m_stellen[h.stelle];
-        t << meldung(s.art, s.formate, teil(s.datei), h.satz, teil(s.feld), teil(h.was), teil(h.wettkampf));
-    }
+    // The details lost, then the entries left out, each in the order found.
+    for (Befund::Art art : {Befund::Verlust, Befund::Ausgelassen})
+        for (const Hinweis& h : m_hinweise)
+            if (const Stelle& s = m_stellen[h.stelle]; s.art == art)
+                t << meldung(s.art, s.formate, teil(s.datei), h.satz, teil(s.feld), teil(h.was), teil(h.wettkampf));
     return t;
 }
 
@@ -367,11 +374,13 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
 }
 
 Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList<Exportformat>& formate,
-                                    const Meldedaten& daten) {
+                                    const Meldedaten& daten, Exporthinweise* hinweise) {
     Global& g = G();
     Exportvorbereitung erg;
     Exportmodell& m = erg.modell;
     Sammler s(formate);
+    if (hinweise)
+        s.m_hinweise.emplace();
     const QList<Exportformat> alle = s.neu();
 
     const TVeranstaltungRecord& va = daten.veranstaltung;
@@ -867,6 +876,8 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
 
     erg.befunde = std::move(s.m_befunde);
     erg.befunde.squeeze();
+    if (hinweise)
+        *hinweise = std::move(*s.m_hinweise).ergebnis();
     return erg;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -145,6 +146,7 @@ public:
     QStringList texte() const;
 
 private:
+    friend class Hinweissammlung;
     // What many notes share: their art, formats, file and field.
     struct Stelle {
         Befund::Art art;
@@ -164,6 +166,18 @@ private:
     QList<qint32> m_enden; // where each text ends in m_teile
 };
 
+// Takes the notes one at a time, finding what they share by indexes that go when it is done.
+class Hinweissammlung {
+public:
+    void nimm(const Befund& b); // a detail lost or an entry left out
+    Exporthinweise ergebnis() &&;
+
+private:
+    qint32 teil(const QString& t);
+    Exporthinweise m_h;
+    QHash<QString, qint32> m_teile, m_stellen; // the numbers of the texts and places taken
+};
+
 struct Exportvorbereitung {
     Exportmodell modell;
     QList<Befund> befunde;
@@ -180,9 +194,11 @@ struct Exportvorbereitung {
 // exclude are left out of the model and listed. Raises IoFehler when a file cannot be read.
 Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList<Exportformat>& formate);
 // The same from records read before (LeseMeldedaten), which a transfer shares with its checks.
+// With `hinweise` the findings that do not stop a transfer go there as they are found, and
+// `befunde` lists only those that make a file invalid.
 struct Meldedaten;
 Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList<Exportformat>& formate,
-                                    const Meldedaten& daten);
+                                    const Meldedaten& daten, Exporthinweise* hinweise = nullptr);
 
 // Stored entry time (the form of Veranst.Tit's ZeitenMitStunden) in hundredths; -1 when
 // the text is no time.

@@ -115,9 +115,10 @@ Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate) {
     return PruefeExportformate(formate, LeseMeldedaten());
 }
 
-Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate, const Meldedaten& daten) {
+Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate, const Meldedaten& daten,
+                                       Exporthinweise* hinweise) {
     const auto d = leseDetails(G().Programmverzeichnis);
-    return BereiteExportVor(d ? *d : Wettkampfdetails{}, formate, daten);
+    return BereiteExportVor(d ? *d : Wettkampfdetails{}, formate, daten, hinweise);
 }
 
 QStringList MeldedateiNamen(const TLaufDaten& lauf) {
@@ -192,7 +193,7 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
     // The records, read once for the model of the new formats and every read-back.
     Meldedaten daten = LeseMeldedaten(neu);
     if (neu) {
-        export_ = PruefeExportformate(formate, daten);
+        export_ = PruefeExportformate(formate, daten, &exporthinweise);
         if (export_.ungueltig())
             throw IoFehler(tr3("Die Meldedateien können so nicht geschrieben werden; es wurde nichts geschrieben:",
                                "The entry files cannot be written like this; nothing has been written:",
@@ -200,8 +201,6 @@ TransferErgebnis FuehreTransferDurch(TLaufDaten& lauf, const Packer& packe, cons
                            QLatin1Char('\n') + export_.texte(Befund::Ungueltig).join(QLatin1Char('\n')));
         // A big club's thousands of notes are held small while the documents are made and in
         // the result; they become texts here only for whoever asks.
-        exporthinweise = export_.hinweise();
-        export_.befunde = QList<Befund>();
         if (bestaetige) {
             const QStringList hinweise = exporthinweise.texte();
             if (!hinweise.isEmpty() && !bestaetige(hinweise)) {

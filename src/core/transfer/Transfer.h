@@ -51,7 +51,8 @@ QStringList MeldedateiNamen(const TLaufDaten& lauf);
 // What the chosen formats other than Format 5 cannot carry (nothing is written).
 Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate);
 // The same from the records read before, which the transfer shares with its read-back.
-Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate, const Meldedaten& daten);
+Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate, const Meldedaten& daten,
+                                       Exporthinweise* hinweise = nullptr);
 
 // The transfer after the user's confirmation, without printing: Export directory, the
 // header, the last event and the club, Dateiname, the RTF form, the entry file, the RTF

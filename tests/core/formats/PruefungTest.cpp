@@ -3,6 +3,7 @@
 #include "support/Programmverzeichnis.h"
 #include "support/TestSupport.h"
 #include "core/formats/Exportmodell.h"
+#include "core/formats/Meldedaten.h"
 #include "core/main/Global.h"
 
 #include <QDir>
@@ -137,12 +138,13 @@ TEST(Pruefung, DerUnveraenderteFallHatNurDenLenexHinweis) {
 }
 
 // The notes a transfer shows, whole and in every language: the details lost in the order found,
-// then the entries left out, two swimmers' and a relay team's.
+// then the entries left out, two swimmers' and a relay team's, however they were found.
 TEST(Pruefung, HinweiseInAllenSprachen) {
     struct Sprache {
         char kennung;
         const char* kari;
         const char* pass;
+        const char* pass2;
         const char* schwimmerin;
         const char* schwimmer;
         const char* staffel;
@@ -152,6 +154,8 @@ TEST(Pruefung, HinweiseInAllenSprachen) {
          "Lenex – Datei \"%K\", Feld Einsaetze: Lenex hat keinen Platz für die Abschnitte, in denen die Kampfrichter "
          "eingesetzt werden können; sie fehlen in der Lenex-Datei.",
          "DSV 7, DSV 8 – Datei \"%E\", Satz 1, Feld WkPassNr: die Passnummer \"A-1\" ist keine DSV-ID (1 bis 6 "
+         "Ziffern); die Datei nennt die DSV-ID 0.",
+         "DSV 7, DSV 8 – Datei \"%E\", Satz 2, Feld WkPassNr: die Passnummer \"B-2\" ist keine DSV-ID (1 bis 6 "
          "Ziffern); die Datei nennt die DSV-ID 0.",
          "DSV 7, DSV 8, Lenex – Datei \"%E\", Satz 1, Feld Meldungen[3]: die Meldung von Muster, Anna für Wettkampf "
          "1 erlauben die Regeln des Wettkampfs nicht; sie fehlt in der Datei.",
@@ -164,6 +168,8 @@ TEST(Pruefung, HinweiseInAllenSprachen) {
          "they are missing from the Lenex file.",
          "DSV 7, DSV 8 – File \"%E\", record 1, field WkPassNr: the pass number \"A-1\" is no DSV-ID (1 to 6 digits); "
          "the file gives the DSV-ID 0.",
+         "DSV 7, DSV 8 – File \"%E\", record 2, field WkPassNr: the pass number \"B-2\" is no DSV-ID (1 to 6 digits); "
+         "the file gives the DSV-ID 0.",
          "DSV 7, DSV 8, Lenex – File \"%E\", record 1, field Meldungen[3]: the rules of event 1 do not admit the entry "
          "of Muster, Anna; it is left out of the file.",
          "DSV 7, DSV 8, Lenex – File \"%E\", record 2, field Meldungen[2]: the rules of event 2 do not admit the entry "
@@ -175,6 +181,8 @@ TEST(Pruefung, HinweiseInAllenSprachen) {
          "servir ; elles manquent dans le fichier Lenex.",
          "DSV 7, DSV 8 – Fichier \"%E\", enregistrement 1, champ WkPassNr: le numéro de licence \"A-1\" n'est pas un "
          "DSV-ID (1 à 6 chiffres) ; le fichier donne le DSV-ID 0.",
+         "DSV 7, DSV 8 – Fichier \"%E\", enregistrement 2, champ WkPassNr: le numéro de licence \"B-2\" n'est pas un "
+         "DSV-ID (1 à 6 chiffres) ; le fichier donne le DSV-ID 0.",
          "DSV 7, DSV 8, Lenex – Fichier \"%E\", enregistrement 1, champ Meldungen[3]: les règles de l'épreuve 1 "
          "n'admettent pas l'inscription de Muster, Anna ; elle est omise du fichier.",
          "DSV 7, DSV 8, Lenex – Fichier \"%E\", enregistrement 2, champ Meldungen[2]: les règles de l'épreuve 2 "
@@ -184,7 +192,9 @@ TEST(Pruefung, HinweiseInAllenSprachen) {
     };
     auto dir = tempDir();
     QJsonObject fall = basisfall();
+    // Both swimmers' pass numbers are lost, each found before the swimmer's entries.
     setze(fall, "schwimmer", 0, "pass", QStringLiteral("A-1"));
+    setze(fall, "schwimmer", 1, "pass", QStringLiteral("B-2"));
     // Each swimmer has one entry for an event of the other gender, in another slot of the same file.
     setze(fall, "schwimmer", 0, "starts",
           QJsonArray{QJsonArray{2, QStringLiteral(" 1:05,30")}, QJsonArray{4, QStringLiteral(" 0:00,00")},
@@ -201,14 +211,19 @@ TEST(Pruefung, HinweiseInAllenSprachen) {
                 .replace(QStringLiteral("%E"), QDir::toNativeSeparators(G().EinzelDatei.path()))
                 .replace(QStringLiteral("%S"), QDir::toNativeSeparators(G().StaffelDatei.path()));
         };
+        const std::string erwartet = QStringList({mitPfaden(s.kari), mitPfaden(s.pass), mitPfaden(s.pass2),
+                                                  mitPfaden(s.schwimmerin), mitPfaden(s.schwimmer), mitPfaden(s.staffel)})
+                                         .join(QLatin1Char('\n'))
+                                         .toStdString();
         const Exportvorbereitung v = BereiteExportVor({}, {F::Dsv5, F::Dsv7, F::Dsv8, F::Lenex});
-        EXPECT_EQ(v.hinweise().texte().join(QLatin1Char('\n')).toStdString(),
-                  QStringList({mitPfaden(s.kari), mitPfaden(s.pass), mitPfaden(s.schwimmerin), mitPfaden(s.schwimmer),
-                               mitPfaden(s.staffel)})
-                      .join(QLatin1Char('\n'))
-                      .toStdString())
-            << s.kennung;
+        EXPECT_EQ(v.hinweise().texte().join(QLatin1Char('\n')).toStdString(), erwartet) << s.kennung;
         EXPECT_FALSE(v.ungueltig());
+        // A transfer takes the notes as they are found, and the findings keep only what stops it.
+        Exporthinweise gesammelt;
+        const Exportvorbereitung t =
+            BereiteExportVor({}, {F::Dsv5, F::Dsv7, F::Dsv8, F::Lenex}, LeseMeldedaten(), &gesammelt);
+        EXPECT_EQ(gesammelt.texte().join(QLatin1Char('\n')).toStdString(), erwartet) << s.kennung;
+        EXPECT_TRUE(t.befunde.isEmpty());
     }
 }
 
