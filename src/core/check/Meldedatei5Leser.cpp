@@ -42,7 +42,10 @@ Sicht ohneBlanks(Sicht s) {
     return s;
 }
 
-QString text(Sicht s) { return ausCp1252(s.toByteArray()); }
+// The bytes of the file are read in place, not copied for each field.
+QByteArray ungeteilt(Sicht s) { return QByteArray::fromRawData(s.data(), s.size()); }
+
+QString text(Sicht s) { return ausCp1252(ungeteilt(s)); }
 
 class Leser {
 public:
@@ -166,7 +169,7 @@ private:
 
     // Event numbers repeat thousands of times; each is decoded once.
     QString wkNr(Sicht s) {
-        auto it = m_wkNr.constFind(s.toByteArray());
+        auto it = m_wkNr.constFind(ungeteilt(s));
         if (it != m_wkNr.constEnd())
             return *it;
         const QString t = text(s);

@@ -195,9 +195,11 @@ StandKampfrichter MeldestandQuelle::kampfrichter(qsizetype i) const {
 
 StandSchwimmer MeldestandQuelle::schwimmer(qsizetype i, bool mitStarts) const {
     const TEinzelmeldungRecord& s = m_daten.einzel[i].r;
+    if (!mitStarts)
+        return StandSchwimmer{text(s.Familienname()), text(s.Vorname()), {}, text(QByteArray(1, s.Geschlecht())),
+                              text(s.Jahrgang()), {}};
     return StandSchwimmer{text(s.Familienname()), text(s.Vorname()), text(s.WkPassNr()),
-                          text(QByteArray(1, s.Geschlecht())), text(s.Jahrgang()),
-                          mitStarts ? starts(s, m_wkNr, m_mitStunden) : QList<StandStart>()};
+                          text(QByteArray(1, s.Geschlecht())), text(s.Jahrgang()), starts(s, m_wkNr, m_mitStunden)};
 }
 
 StandStaffel MeldestandQuelle::staffel(qsizetype i, bool mitStarts) const {

@@ -101,7 +101,7 @@ public:
     qsizetype schwimmer() const;
     qsizetype staffeln() const;
     StandKampfrichter kampfrichter(qsizetype i) const;
-    // Without `mitStarts` only what names the swimmer or team.
+    // Without `mitStarts` only what names the swimmer or team: no starts, no pass.
     StandSchwimmer schwimmer(qsizetype i, bool mitStarts = true) const;
     StandStaffel staffel(qsizetype i, bool mitStarts = true) const;
 

@@ -296,9 +296,10 @@ void pruefeMeldedatei5(const QString& pfad, const std::function<Meldedatei5(Stan
     // compared as they are read, and neither side's whole form is held.
     const MeldestandQuelle quelle(daten);
     const QByteArray rohId = daten.verein.ID();
-    const auto schwimmer = [&](qsizetype i, bool mitStarts) {
-        StandSchwimmer s = quelle.schwimmer(i, mitStarts);
-        FuerFormat5(s, rohId);
+    const auto schwimmer = [&](qsizetype i, bool ganz) {
+        StandSchwimmer s = quelle.schwimmer(i, ganz);
+        if (ganz)
+            FuerFormat5(s, rohId);
         return s;
     };
     const auto staffel = [&](qsizetype i, bool mitStarts) {
