@@ -22,6 +22,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -761,11 +762,9 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
     QList<QString> wkNummern(wk.size());
     const auto starts = [&](const auto& satz, qint64 r, const QString& pfad, const EignungsFelder& felder,
                             const QString& wer) {
-        QList<ExStart> liste;
-        int belegte = 0; // the list is kept for the whole transfer: no room beyond its starts
-        for (int i = 0; i < AnzahlMeldungen; ++i)
-            belegte += satz.WkIndex(i) > 0;
-        liste.reserve(belegte);
+        // The list is kept for the whole transfer: it is made at the size of the starts written.
+        std::array<ExStart, AnzahlMeldungen> aufgenommen;
+        qsizetype anzahl = 0;
         for (int i = 0; i < AnzahlMeldungen; ++i) {
             const qint16 idx = satz.WkIndex(i);
             if (idx <= 0)
@@ -801,9 +800,9 @@ Exportvorbereitung BereiteExportVor(const Wettkampfdetails& details, const QList
                             "le temps d'inscription n'est pas un temps jusqu'à 99:59:59,99."));
                 continue;
             }
-            liste << ExStart{idx, qint16(w->nr), qint32(h)};
+            aufgenommen[size_t(anzahl++)] = ExStart{idx, qint16(w->nr), qint32(h)};
         }
-        return liste;
+        return QList<ExStart>(aufgenommen.begin(), aufgenommen.begin() + anzahl);
     };
 
     const QString einzelPfad = g.EinzelDatei.path();
