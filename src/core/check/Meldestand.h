@@ -90,8 +90,8 @@ Meldestand MeldestandAus(const Meldedaten& d);
 
 // The entities of MeldestandAus one at a time, for a comparison that does not hold the whole
 // form: a big club's starts would be held twice beside the records they come from. Expects
-// the header buffer as MeldestandAus does, and raises what it raises when made: an entity,
-// once made, is made without fault.
+// the header buffer as MeldestandAus does and raises what it raises, all when it is made: its
+// entities are then made without fault.
 class MeldestandQuelle {
 public:
     explicit MeldestandQuelle(const Meldedaten& d);
