@@ -57,9 +57,8 @@ Exportvorbereitung PruefeExportformate(const QList<Exportformat>& formate, const
 // The transfer after the user's confirmation, without printing: Export directory, the
 // header, the last event and the club, Dateiname, the RTF form, the entry file, the RTF
 // list pages under their final names, the archive and the remarks (lauf.Bemerkungen) saved to
-// Bemerk.Dat. The documents are made in memory and deflated as they come (Archivbau): of them
-// only the archive reaches the disk, and files an earlier failed run left under their names are
-// removed. Every
+// Bemerk.Dat. The documents are made in memory and deflated as they come (Archivbau): they reach
+// the disk only packed, and files an earlier failed run left under their names are removed. Every
 // failure raises IoFehler naming the file and stops the run there; the archive of an earlier
 // run stays. A damaged data file, or a text the entry file cannot carry, stops it before
 // anything is written. The entry files are read back from the bytes that are packed and
